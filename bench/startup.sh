@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The cost of one conversion, as instructions counted by callgrind, against /bin/true:
+# cellfit is started once per font, so its start-up is its cost.
+# Usage: bench/startup.sh [cellfit binary]   (default: build/default/cellfit)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cellfit=$(realpath "${1:-$root/build/default/cellfit}")
+limit=1.25
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null |
+        sed -n 's/.*I *refs: *//p' | tr -d ,
+}
+
+baseline=$(instructions /bin/true)
+conversion=$(instructions "$cellfit" "$root/samples/frame-8x16.font" out.font 14)
+[ -s out.font ] || { echo "startup: the conversion wrote no font" >&2; exit 1; }
+
+needed=$(readelf -d "$cellfit" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+ratio=$(awk -v a="$conversion" -v b="$baseline" 'BEGIN { printf "%.3f", a / b }')
+echo "startup: /bin/true $baseline instructions, one conversion $conversion: ratio $ratio (limit $limit)"
+echo "startup: shared libraries needed: $needed"
+[ "$needed" = "libc.so.6 " ] || { echo "startup: cellfit must need the C library alone" >&2; exit 1; }
+awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r <= l) }' ||
+    { echo "startup: over the limit" >&2; exit 1; }
