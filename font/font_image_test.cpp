@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace cellfit {
 namespace {
@@ -83,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangeHeight,
                                          Change{14 * 256 + 16, 20}, // remainder not copied
                                          Change{8447, 32},          // largest input
                                          Change{8447, 4},           // largest to smallest
-                                         Change{4 * 256, 32}));     // smallest to largest
+                                         Change{4 * 256, 32}),      // smallest to largest
+                         [](const testing::TestParamInfo<Change>& info) {
+                             return std::to_string(info.param.inputBytes) + "BytesTo" +
+                                    std::to_string(info.param.newHeight);
+                         });
 
 TEST(ChangeHeight, EqualHeightReproducesTheFontBytes) {
     const FontImage input = patternedInput(14 * 256 + 16);
