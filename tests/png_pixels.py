@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Reads an 8-bit RGB PNG file without any library beyond Python's own.
+
+  png_pixels.py FILE            prints "WIDTH HEIGHT"
+  png_pixels.py FILE X Y ...    prints "R G B" of each pixel (X, Y), one a line
+"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path, decode=True):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"{path}: not a PNG file")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
+            sys.exit(f"{path}: bad CRC in {kind!r}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 2, 0):
+        sys.exit(f"{path}: not 8-bit RGB without interlace")
+    if not decode:
+        return width, height, None
+    return width, height, unfilter(zlib.decompress(idat), width * 3, height)
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def unfilter(raw, stride, height):
+    rows, prior = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 3] if i >= 3 else 0
+            up, corner = prior[i], prior[i - 3] if i >= 3 else 0
+            line[i] = (line[i] + [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]) % 256
+        rows.append(line)
+        prior = line
+    return rows
+
+
+def main(args):
+    width, height, rows = read_png(args[0], decode=len(args) > 1)
+    if len(args) == 1:
+        print(width, height)
+    for x, y in zip(args[1::2], args[2::2]):
+        pixel = rows[int(y)][int(x) * 3:int(x) * 3 + 3]
+        print(*pixel)
+
+
+main(sys.argv[1:])

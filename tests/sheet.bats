@@ -1,0 +1,86 @@
+#!/usr/bin/env bats
+# cellfit-sheet: the picture of a font, and its errors.
+
+load helpers
+
+INK="0 0 0"
+PAPER="255 255 255"
+GRID="90 140 220"
+
+pixels() {
+    python3 "$SOURCE_DIR/tests/png_pixels.py" "$@"
+}
+
+run_sheet() {
+    status=0
+    "$CELLFIT_SHEET" "$@" >stdout 2>stderr </dev/null || status=$?
+}
+
+@test "the picture's size follows the font's height" {
+    # font bytes, picture height: 16 rows of cells 3 pixels a scan line, and grid lines
+    while read -r bytes height; do
+        fontbytes pattern "$bytes" >font
+        run_sheet font sheet.png
+        expect 0 ""
+        [ "$(pixels sheet.png)" = "401 $height" ] || { echo "$bytes bytes: $(pixels sheet.png)"; return 1; }
+    done <<'CASES'
+        4096 785
+        3584 689
+        5120 977
+        8447 1553
+        1024 209
+        100  17
+CASES
+}
+
+@test "the sample font's pixels: frame, digits, blank lines and grid" {
+    fontbytes resize "$SAMPLE" 20 >tall.font
+    run_sheet tall.font sheet.png
+    expect 0 ""
+    # Cell (0, 0) starts at pixel (1, 1); a bit is 3 x 3 pixels; cells are 25 wide, 61 high.
+    # points: grid corner, top edge, interior, the "0" of glyph 0, its frame's bottom edge
+    # (scan line 15), a blank line below it (scan line 17), glyph 0x11's right frame edge.
+    expected=$(printf '%s\n' "$GRID" "$INK" "$PAPER" "$INK" "$INK" "$PAPER" "$GRID" "$INK")
+    actual=$(pixels sheet.png 0 0  1 1  4 4  7 7  1 46  1 52  25 30  47 62)
+    [ "$actual" = "$expected" ] || { echo "$actual"; return 1; }
+}
+
+@test "an existing picture is replaced" {
+    printf 'old picture' >sheet.png
+    run_sheet "$SAMPLE" sheet.png
+    expect 0 ""
+    [ "$(pixels sheet.png)" = "401 785" ]
+}
+
+@test "bad input gets one message and status 255, and no picture" {
+    : >empty
+    fontbytes pattern 8448 >too-big
+    mkdir folder
+    while IFS='|' read -r font message; do
+        run_sheet $font sheet.png
+        expect 255 "$message\n" || { echo "font: $font"; return 1; }
+        [ ! -e sheet.png ]
+    done <<'CASES'
+missing|cellfit-sheet: missing: No such file or directory
+empty|cellfit-sheet: empty: empty file, not a font
+too-big|cellfit-sheet: too-big: too big for a font (8448 bytes or more)
+folder|cellfit-sheet: folder: Is a directory
+CASES
+    for args in "" "$SAMPLE" "$SAMPLE sheet.png extra"; do
+        # shellcheck disable=SC2086
+        run_sheet $args
+        expect 255 "usage: cellfit-sheet font sheet.png\n"
+    done
+}
+
+@test "a picture that cannot be written is reported and not left half made" {
+    run_sheet "$SAMPLE" no/such/dir/sheet.png
+    expect 255 "cellfit-sheet: no/such/dir/sheet.png: No such file or directory\n"
+    need_tmpfs
+    mkdir full
+    unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full && "$@"; echo $? >status;
+        ls -A full >listing-after' sh "$CELLFIT_SHEET" "$SAMPLE" full/sheet.png >stdout 2>stderr
+    status=$(cat status)
+    expect 255 "cellfit-sheet: full/sheet.png: No space left on device\n"
+    [ ! -s listing-after ]
+}
