@@ -160,7 +160,7 @@ CASES
     cp "$SAMPLE" in.font
     for file in in.font out.font; do
         rm -f out.font
-        runner=(strace -f -qq -o /dev/null -P "$PWD/$file" -e trace=close -e inject=close:error=EIO)
+        runner=(traced -f -qq -o /dev/null -P "$PWD/$file" -e trace=close -e inject=close:error=EIO)
         run_cellfit in.font out.font 14
         if [ $file = in.font ]; then
             expect 255 "$BANNER" "Cannot close file in.font\n"

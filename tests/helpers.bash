@@ -109,3 +109,9 @@ need_tmpfs() {
     need_root
     require "private mounts" unshare -m true
 }
+
+# strace, for a cellfit that may be built with sanitizers: LeakSanitizer cannot work under
+# ptrace, so leaks are left to the runs that are not traced.
+traced() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
+}

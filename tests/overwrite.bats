@@ -200,7 +200,7 @@ CASES
 trace_replacement() {
     cp old.font out.font
     echo y >answer
-    strace -o trace -e trace=openat,fchmod,write,fsync,close,rename "$CELLFIT" "$SAMPLE" out.font 14 \
+    traced -o trace -e trace=openat,fchmod,write,fsync,close,rename "$CELLFIT" "$SAMPLE" out.font 14 \
         <answer >/dev/null 2>&1
     cp old.font out.font
 }
@@ -226,7 +226,7 @@ ordinal() {
         when=$(ordinal "$call" "$after")
         [ -n "$when" ] || { echo "no $call after $after in the trace"; return 1; }
         cp old.font out.font
-        runner=(strace -qq -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when")
+        runner=(traced -qq -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when")
         run_cellfit "$SAMPLE" out.font 14
         expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "$message out.font\n" &&
             kept_old || { echo "case: $call $error"; return 1; }
@@ -257,7 +257,7 @@ CASES
         [ -n "$when" ] || { echo "no $call after $after in the trace"; return 1; }
         cp old.font out.font
         status=0
-        strace -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
+        traced -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
             "$CELLFIT" "$SAMPLE" out.font 14 <answer >/dev/null 2>&1 || status=$?
         [ "$status" -ne 0 ] || { echo "not killed at $step"; return 1; }
         cmp -s old.font out.font || cmp -s new.font out.font ||
@@ -271,7 +271,7 @@ CASES
     echo y >answer
     remember_listing
     status=0
-    strace -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=INT \
+    traced -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=INT \
         env --default-signal=INT "$CELLFIT" "$SAMPLE" out.font 14 <answer >stdout 2>stderr ||
         status=$?
     expect 130 "$BANNER" "$(input_height 16)" "$(question out.font)"
