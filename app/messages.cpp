@@ -6,13 +6,15 @@
 namespace cellfit {
 namespace {
 
+constexpr char usageText[] = "\nUsage:   Cellfit infile outfile height\n\n"
+                             "         -infile   file with old font\n"
+                             "         -outfile  file to receive new font\n"
+                             "         -height   scan lines in new font\n";
+
 // Indexed by Message; "%s" takes a file name as typed, "%d" a number of scan lines.
 constexpr const char* catalogue[] = {
     "\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n",
-    "\nUsage:   Cellfit infile outfile height\n\n"
-    "         -infile   file with old font\n"
-    "         -outfile  file to receive new font\n"
-    "         -height   scan lines in new font\n",
+    usageText,
     "Cannot open file %s\n",
     "Read error on file %s\n",
     "Empty input file: %s\n",
@@ -39,17 +41,18 @@ const char* text(Message message) {
 
 } // namespace
 
-// Standard error is unbuffered, so each text is out before the run goes on.
+// Standard error is unbuffered, so each text is out before the run goes on. When standard
+// error itself fails there is nowhere left to say so: the exit status still tells.
 void say(Message message) {
-    std::fputs(text(message), stderr);
+    (void)std::fputs(text(message), stderr);
 }
 
 void sayName(Message message, const char* fileName) {
-    std::fprintf(stderr, text(message), fileName);
+    (void)std::fprintf(stderr, text(message), fileName);
 }
 
 void sayNumber(Message message, int number) {
-    std::fprintf(stderr, text(message), number);
+    (void)std::fprintf(stderr, text(message), number);
 }
 
 void fail(Message message) {

@@ -19,12 +19,12 @@ FontImage font;
 Rgb row[sheetWidth];
 
 [[noreturn]] void usage() {
-    std::fputs("usage: cellfit-sheet font sheet.png\n", stderr);
+    (void)std::fputs("usage: cellfit-sheet font sheet.png\n", stderr);
     std::exit(failureStatus);
 }
 
 [[noreturn]] void failWith(const char* what, const char* name) {
-    std::fprintf(stderr, "cellfit-sheet: %s: %s\n", name, what);
+    (void)std::fprintf(stderr, "cellfit-sheet: %s: %s\n", name, what);
     std::exit(failureStatus);
 }
 
@@ -37,7 +37,7 @@ void loadFont(const char* name) {
     if (std::ferror(file) != 0) {
         failWith(std::strerror(errno), name);
     }
-    std::fclose(file);
+    (void)std::fclose(file); // read only: all it read is in hand
     if (count == 0) {
         failWith("empty file, not a font", name);
     }
@@ -55,7 +55,7 @@ bool writeSheet(std::FILE* file) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    if (setjmp(png_jmpbuf(png)) != 0) {
+    if (setjmp(png_jmpbuf(png)) != 0) { // NOLINT(cert-err52-cpp): libpng's way to report errors
         png_destroy_write_struct(&png, &info);
         return false;
     }
@@ -66,6 +66,7 @@ bool writeSheet(std::FILE* file) {
     png_write_info(png, info);
     for (int y = 0; y < sheetHeight(font.height); ++y) {
         drawSheetRow(font, y, row);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): packed RGB bytes
         png_write_row(png, reinterpret_cast<png_const_bytep>(row));
     }
     png_write_end(png, nullptr);
@@ -83,7 +84,8 @@ void saveSheet(const char* name) {
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         const int error = errno;
-        std::remove(name);
+        (void)std::remove(name); // a half-made picture is no use; gone or not, say why
+
         failWith(error != 0 ? std::strerror(error) : "cannot write the picture", name);
     }
 }

@@ -5,6 +5,7 @@
 // lines added below or dropped from the bottom are plain to see.
 #include "font/font_image.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -50,12 +51,12 @@ void drawGlyph(int code, unsigned char* cell) {
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        std::fputs("usage: make-sample-font outfile\n", stderr);
+        (void)std::fputs("usage: make-sample-font outfile\n", stderr);
         return 2;
     }
     static unsigned char font[cellfit::glyphCount * height];
     for (int code = 0; code < cellfit::glyphCount; ++code) {
-        drawGlyph(code, font + code * height);
+        drawGlyph(code, font + static_cast<std::ptrdiff_t>(code) * height);
     }
     std::FILE* file = std::fopen(argv[1], "wb");
     if (file == nullptr || std::fwrite(font, sizeof font, 1, file) != 1 || std::fclose(file) != 0) {
