@@ -13,6 +13,12 @@ setup_old_font() {
     fontbytes resize "$SAMPLE" 14 >new.font
 }
 
+# answer TEXT: standard input for the next runs holds TEXT (a printf format) and a line end.
+answer() {
+    printf "$1\n" >answer
+    answers=answer
+}
+
 question() {
     printf "${QUESTION//\\n/\\\\n}" "$1"
 }
@@ -38,7 +44,7 @@ remember_listing() {
     # answer (printf format), outcome
     while IFS='|' read -r answer outcome; do
         cp old.font out.font
-        printf "$answer" >answer
+        printf "$answer" >answer # exactly as in the table: the empty one is an empty input
         answers=answer
         remember_listing
         run_cellfit "$SAMPLE" out.font 14
@@ -76,16 +82,14 @@ CASES
     setup_old_font
     mkdir sub
     cp old.font sub/out.font
-    echo n >answer
-    answers=answer
+    answer n
     run_cellfit "$SAMPLE" ./sub//out.font 14
     expect 255 "$BANNER" "$(input_height 16)" "$(question ./sub//out.font)" "$TERMINATED"
 }
 
 @test "the input file itself can be replaced by its converted font" {
     cp "$SAMPLE" font
-    echo y >answer
-    answers=answer
+    answer y
     run_cellfit font font 14
     expect 0 "$BANNER" "$(input_height 16)" "$(question font)" "$CREATED"
     fontbytes resize "$SAMPLE" 14 >expected.font
@@ -96,8 +100,7 @@ CASES
     setup_old_font
     chmod 600 out.font
     umask 027
-    echo y >answer
-    answers=answer
+    answer y
     run_cellfit "$SAMPLE" out.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
     [ "$(file_mode out.font)" = 640 ]
@@ -108,8 +111,7 @@ CASES
     mkdir elsewhere
     mv out.font elsewhere/target.font
     ln -s elsewhere/target.font out.font
-    echo y >answer
-    answers=answer
+    answer y
     remember_listing
     run_cellfit "$SAMPLE" out.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
@@ -148,35 +150,24 @@ CASES
     kept_old
 }
 
-@test "a directory that refuses changes keeps the old file" {
+@test "a directory that refuses the replacement keeps the old file, and nothing is left" {
     as_nobody
     setup_old_font
-    mkdir locked
-    cp old.font locked/out.font
-    chmod 666 locked/out.font
-    echo y >answer
-    answers=answer
-    run_cellfit "$SAMPLE" locked/out.font 14
-    expect 255 "$BANNER" "$(input_height 16)" "$(question locked/out.font)" \
-        "Cannot erase file locked/out.font\n"
-    same_bytes old.font locked/out.font
-    [ "$(listing locked)" = out.font ]
-}
-
-@test "another user's writable file in a sticky directory is not replaced" {
-    as_nobody
-    setup_old_font
-    mkdir sticky
-    chmod 1777 sticky
-    cp old.font sticky/out.font
-    chmod 666 sticky/out.font
-    echo y >answer
-    answers=answer
-    run_cellfit "$SAMPLE" sticky/out.font 14
-    expect 255 "$BANNER" "$(input_height 16)" "$(question sticky/out.font)" \
-        "Cannot erase file sticky/out.font\n"
-    same_bytes old.font sticky/out.font
-    [ "$(listing sticky)" = out.font ]
+    answer y
+    # directory, its mode: one the user may not write to, and a sticky one where the
+    # user may write but not replace another user's file
+    for case in "locked 755" "sticky 1777"; do
+        read -r dir mode <<<"$case"
+        mkdir "$dir"
+        chmod "$mode" "$dir"
+        cp old.font "$dir/out.font"
+        chmod 666 "$dir/out.font"
+        run_cellfit "$SAMPLE" "$dir/out.font" 14
+        expect 255 "$BANNER" "$(input_height 16)" "$(question "$dir/out.font")" \
+            "Cannot erase file $dir/out.font\n" || { echo "directory: $dir"; return 1; }
+        same_bytes old.font "$dir/out.font"
+        [ "$(listing "$dir")" = out.font ]
+    done
 }
 
 @test "a full file system keeps the old file" {
@@ -218,8 +209,7 @@ ordinal() {
     need_strace
     setup_old_font
     trace_replacement
-    echo y >answer
-    answers=answer
+    answer y
     remember_listing
     # system call, the call to fail (counted from the trace), error, message
     while read -r call after error message; do
