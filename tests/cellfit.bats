@@ -119,11 +119,19 @@ CASES
     same_bytes expected.font out.font
 }
 
-@test "an output file in a missing directory is not created, and nothing is asked" {
+@test "an output name that cannot be created is refused without a question" {
+    mkdir folder
+    ln -s nowhere/target.font dangling
     echo y >yes
     answers=yes
-    run_cellfit "$SAMPLE" no/such/dir/out.font 8
-    expect 255 "$BANNER" "$(input_height 16)" "Cannot create file no/such/dir/out.font\n"
+    # a missing directory, a directory, a symbolic link to a file that does not exist
+    for outfile in no/such/dir/out.font folder dangling; do
+        run_cellfit "$SAMPLE" "$outfile" 8
+        expect 255 "$BANNER" "$(input_height 16)" "Cannot create file $outfile\n" ||
+            { echo "outfile: $outfile"; return 1; }
+    done
+    [ -z "$(listing folder)" ]
+    [ "$(readlink dangling)" = nowhere/target.font ] && [ ! -e nowhere ]
 }
 
 @test "an existing output file that cannot be opened for reading and writing is left alone" {
