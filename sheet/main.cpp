@@ -85,7 +85,6 @@ void saveSheet(const char* name) {
     if (!written || !closed) {
         const int error = errno;
         (void)std::remove(name); // a half-made picture is no use; gone or not, say why
-
         failWith(error != 0 ? std::strerror(error) : "cannot write the picture", name);
     }
 }
