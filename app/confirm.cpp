@@ -2,21 +2,43 @@
 
 #include "app/messages.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace cellfit {
 namespace {
 
+// Standard input left non-blocking by another program has nothing yet rather than
+// nothing more: wait until it has. True when reading may go on.
+bool awaitedMoreInput() {
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        return false;
+    }
+    std::clearerr(stdin);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (poll(&input, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The first of y, Y, n, N on standard input, lower-cased; 'n' when the input ends or
 // fails first. Everything else is skipped.
 int awaitAnswer() {
     for (;;) {
+        errno = 0;
         const int c = std::getchar();
         if (c == 'y' || c == 'Y') {
             return 'y';
         }
-        if (c == 'n' || c == 'N' || c == EOF) {
+        if (c == 'n' || c == 'N') {
+            return 'n';
+        }
+        if (c == EOF && !(std::ferror(stdin) != 0 && awaitedMoreInput())) {
             return 'n';
         }
     }
@@ -25,8 +47,8 @@ int awaitAnswer() {
 } // namespace
 
 void confirmOverwrite(const char* outfile, int testHandle) {
-    // Closed before the answer is read: with standard input closed, the handle may
-    // have been given descriptor 0, and the answer must not be read from the file.
+    // The handle is of no further use, and closing it first keeps the answer from ever
+    // coming from the file itself.
     close(testHandle);
     sayName(Message::OverwriteQuestion, outfile);
     if (awaitAnswer() == 'n') {

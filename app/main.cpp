@@ -3,9 +3,9 @@
 #include "app/height_text.h"
 #include "app/messages.h"
 #include "app/output_file.h"
+#include "file/careful_file.h"
 #include "font/font_image.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,26 +18,6 @@ FontImage output;
 
 [[noreturn]] void usage() {
     fail(Message::Usage);
-}
-
-// Reads until the buffer is full or the file ends, since a pipe may deliver the font in
-// pieces. Returns the byte count, or -1 on a read error.
-ssize_t readFully(int handle, unsigned char* buffer, std::size_t capacity) {
-    std::size_t count = 0;
-    while (count < capacity) {
-        const ssize_t got = read(handle, buffer + count, capacity - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(count);
 }
 
 void loadFont(const char* infile, FontImage& font) {
@@ -75,6 +55,9 @@ int requestedHeight(const char* heightText) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (!openStandardStreams()) {
+        return failureStatus;
+    }
     say(Message::Banner);
     if (argc != 4) {
         usage();
@@ -88,12 +71,17 @@ int main(int argc, char* argv[]) {
     changeHeight(input, requestedHeight(heightText), output);
 
     const int testHandle = open(outfile, O_RDWR);
+    if (testHandle >= 0) {
+        confirmOverwrite(outfile, testHandle);
+    }
+    // From here until the report, no signal may end the run with a file half made.
+    holdSignals();
     if (testHandle < 0) {
         writeNewFile(outfile, output);
     } else {
-        confirmOverwrite(outfile, testHandle);
         replaceFile(outfile, output);
     }
     say(Message::FontCreated);
+    releaseSignals();
     return 0;
 }

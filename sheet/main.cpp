@@ -1,4 +1,5 @@
 // cellfit-sheet: draws a bitmap screen font as a PNG picture of its 256 glyphs.
+#include "file/careful_file.h"
 #include "font/font_image.h"
 #include "sheet/sheet.h"
 
@@ -7,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cellfit;
 
@@ -17,6 +21,13 @@ constexpr int failureStatus = 255;
 
 FontImage font;
 Rgb row[sheetWidth];
+
+// Where libpng's output goes, and why it stopped, if it did.
+struct PictureOutput {
+    int handle;
+    int writeError;   // errno of a failed write, or 0
+    char reason[128]; // libpng's own reason, when no write failed
+};
 
 [[noreturn]] void usage() {
     (void)std::fputs("usage: cellfit-sheet font sheet.png\n", stderr);
@@ -29,37 +40,63 @@ Rgb row[sheetWidth];
 }
 
 void loadFont(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
+    const int handle = open(name, O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
         failWith(std::strerror(errno), name);
     }
-    const std::size_t count = std::fread(font.bytes, 1, inputCapacity, file);
-    if (std::ferror(file) != 0) {
+    const ssize_t count = readFully(handle, font.bytes, inputCapacity);
+    if (count < 0) {
         failWith(std::strerror(errno), name);
     }
-    (void)std::fclose(file); // read only: all it read is in hand
+    (void)close(handle); // read only: all it read is in hand
     if (count == 0) {
         failWith("empty file, not a font", name);
     }
-    if (count > maxInputBytes) {
+    if (static_cast<std::size_t>(count) > maxInputBytes) {
         failWith("too big for a font (8448 bytes or more)", name);
     }
-    font.height = heightFromSize(count);
+    font.height = heightFromSize(static_cast<std::size_t>(count));
 }
 
+PictureOutput& outputOf(png_structp png) {
+    return *static_cast<PictureOutput*>(png_get_io_ptr(png));
+}
+
+void writeBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    PictureOutput& output = outputOf(png);
+    if (!writeAll(output.handle, bytes, count)) {
+        output.writeError = errno;
+        png_error(png, "write failed");
+    }
+}
+
+void flushNothing(png_structp /*png*/) {}
+
+// libpng's errors become the one line the command prints; its warnings do not fail the
+// picture, so they are not shown at all.
+void keepReason(png_structp png, png_const_charp reason) {
+    auto* output = static_cast<PictureOutput*>(png_get_error_ptr(png));
+    (void)std::snprintf(output->reason, sizeof output->reason, "%s", reason);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp /*png*/, png_const_charp /*warning*/) {}
+
 // libpng reports its errors by jumping back to the setjmp; nothing here has a destructor.
-bool writeSheet(std::FILE* file) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool writeSheet(PictureOutput& output) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, keepReason, ignoreWarning);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
+        (void)std::snprintf(output.reason, sizeof output.reason, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png)) != 0) { // NOLINT(cert-err52-cpp): libpng's way to report errors
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &output, writeBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth),
                  static_cast<png_uint_32>(sheetHeight(font.height)), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -74,24 +111,61 @@ bool writeSheet(std::FILE* file) {
     return true;
 }
 
-void saveSheet(const char* name) {
-    std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) {
+[[noreturn]] void failToWrite(const PictureOutput& output, const char* name) {
+    failWith(output.writeError != 0 ? std::strerror(output.writeError) : output.reason, name);
+}
+
+// A FIFO, a terminal or a device is written straight into: there is nothing there to
+// keep, and nothing there may be removed.
+void writeInto(const char* name) {
+    PictureOutput output{open(name, O_WRONLY | O_CLOEXEC), 0, {}};
+    if (output.handle < 0) {
         failWith(std::strerror(errno), name);
     }
-    errno = 0;
-    const bool written = writeSheet(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        const int error = errno;
-        (void)std::remove(name); // a half-made picture is no use; gone or not, say why
-        failWith(error != 0 ? std::strerror(error) : "cannot write the picture", name);
+    if (!writeSheet(output)) {
+        failToWrite(output, name);
     }
+    if (close(output.handle) != 0) {
+        failWith(std::strerror(errno), name);
+    }
+}
+
+// A picture file, old or new, is replaced only by the complete new picture.
+void replacePicture(const char* name) {
+    NewFile file{};
+    holdSignals();
+    if (createReplacement(name, file) != FileStep::None) {
+        failWith(std::strerror(errno), name);
+    }
+    PictureOutput output{file.handle, 0, {}};
+    if (!writeSheet(output)) {
+        abandonFile(file);
+        failToWrite(output, name);
+    }
+    if (finishFile(file) != FileStep::None) {
+        failWith(std::strerror(errno), name);
+    }
+    releaseSignals();
+}
+
+void saveSheet(const char* name) {
+    struct stat target {};
+    if (stat(name, &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (S_ISDIR(target.st_mode)) {
+            failWith(std::strerror(EISDIR), name);
+        }
+        writeInto(name);
+        return;
+    }
+    replacePicture(name);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (!openStandardStreams()) {
+        return failureStatus;
+    }
     if (argc != 3) {
         usage();
     }

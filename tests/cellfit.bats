@@ -23,6 +23,7 @@ load helpers
     # infile, input height, height argument, new height
     while read -r infile old arg new; do
         rm -f out.font
+        printf -v arg '%b' "$arg" # \n, \v, \f and \r stand for those characters
         run_cellfit "$infile" out.font "$arg"
         expect 0 "$BANNER" "$(input_height "$old")" "$CREATED" || { echo "case: $infile $arg"; return 1; }
         fontbytes resize "$infile" "$new" >expected.font
@@ -42,6 +43,11 @@ load helpers
         h16      16 +8    8
         h16      16 08    8
         h16      16 12abc 12
+        h16      16 \n16  16
+        h16      16 \v8   8
+        h16      16 \f20  20
+        h16      16 \r14  14
+        h16      16 \t\n\v\f\r+12 12
 CASES
 }
 
@@ -57,10 +63,20 @@ CASES
 }
 
 @test "a new file gets the mode of a plain create under the umask" {
-    umask 077
-    run_cellfit "$SAMPLE" private.font 8
-    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
-    [ "$(file_mode private.font)" = 600 ]
+    # umask, mode of the new font
+    while read -r mask mode; do
+        rm -f new.font
+        umask "$mask"
+        run_cellfit "$SAMPLE" new.font 8
+        expect 0 "$BANNER" "$(input_height 16)" "$CREATED" || return 1
+        [ "$(file_mode new.font)" = "$mode" ] || { echo "umask $mask: $(file_mode new.font)"; return 1; }
+    done <<'CASES'
+        077 600
+        027 640
+        022 644
+        002 664
+        000 666
+CASES
 }
 
 @test "a height outside 4 to 32 is refused after the input height, and no file is touched" {
@@ -107,6 +123,15 @@ CASES
         folder      Read error on file %s\n
 CASES
     [ "$(cat existing)" = old ]
+}
+
+@test "a refused height never opens the output file, not even a FIFO" {
+    need_strace
+    mkfifo pipe
+    runner=(traced -f -o trace -e trace=openat,open timeout 10)
+    run_cellfit "$SAMPLE" pipe 33
+    expect 255 "$BANNER" "$(input_height 16)" "New character height too big\n"
+    ! grep -F '"pipe"' trace
 }
 
 @test "an input font that a FIFO delivers in pieces is read whole" {
@@ -176,4 +201,88 @@ CASES
             expect 255 "$BANNER" "$(input_height 16)" "Cannot close file out.font\n"
         fi
     done
+}
+
+@test "a failing system call while a new font is made" {
+    need_strace
+    fontbytes resize "$SAMPLE" 14 >new.font
+    dry_run "$SAMPLE" out.font 14
+    rm out.font
+    # system call, the one to fail (counted from the trace), error, message (- for none:
+    # the font is written), what out.font holds afterwards
+    while IFS='|' read -r call after error message holds; do
+        rm -f out.font
+        inject_at "$call" "$after" "error=$error" || return 1
+        run_cellfit "$SAMPLE" out.font 14
+        if [ "$message" = - ]; then
+            expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+        else
+            expect 255 "$BANNER" "$(input_height 16)" "$message out.font\n"
+        fi || { echo "case: $call $error"; return 1; }
+        case $holds in
+        nothing) [ ! -e out.font ] ;;
+        empty) [ -f out.font ] && [ ! -s out.font ] ;;
+        font) same_bytes new.font out.font ;;
+        esac || { echo "case: $call $error: out.font is not $holds"; return 1; }
+    done <<'CASES'
+openat|O_DIRECTORY|EMFILE|Cannot create file|nothing
+openat|O_EXCL|EACCES|Cannot create file|nothing
+write|O_EXCL|EIO|Write error on file|empty
+write|O_EXCL|ENOSPC|Write error on file|empty
+write|O_EXCL|EINTR|-|font
+fsync|O_EXCL|EIO|Write error on file|font
+fsync|^close.*out.font|EIO|Write error on file|font
+fsync|^close.*out.font|EINVAL|-|font
+fsync|^close.*out.font|EOPNOTSUPP|-|font
+fsync|^close.*out.font|ENOSYS|-|font
+CASES
+}
+
+@test "the new name is flushed to the disk: the directory's fsync follows the create" {
+    need_strace
+    dry_run "$SAMPLE" out.font 14
+    here=$(pwd -P)
+    # the create, the font's own flush, its close, then the directory's flush
+    grep -E '^(openat\(.*O_EXCL|fsync|close\(.*out.font)' trace |
+        sed -E 's/^([a-z]+)\([^<]*<([^>]*)>.*/\1 \2/' >calls
+    printf '%s\n' "openat $here" "fsync $here/out.font" "close $here/out.font" "fsync $here" >expected
+    diff expected calls
+}
+
+@test "with standard streams closed, no message ends up in the font file" {
+    need_strace
+    fontbytes resize "$SAMPLE" 14 >new.font
+    # the streams closed, the call that fails, what out.font holds afterwards
+    while IFS='|' read -r closed call holds; do
+        rm -f out.font
+        redirections=""
+        for stream in $closed; do redirections+=" $stream>&-"; done
+        status=0
+        traced -qq -o /dev/null -P "$PWD/out.font" -e trace="$call" -e inject="$call:error=EIO" \
+            sh -c "exec \"\$@\" $redirections" sh "$CELLFIT" "$SAMPLE" out.font 14 </dev/null ||
+            status=$?
+        [ "$status" -eq 255 ] || { echo "closed $closed, $call: status $status"; return 1; }
+        if [ "$holds" = empty ]; then
+            [ ! -s out.font ] || { echo "closed $closed, $call:"; cat -A out.font; return 1; }
+        else
+            same_bytes new.font out.font || { echo "closed $closed, $call"; return 1; }
+        fi
+    done <<'CASES'
+2|write|empty
+2|fsync|font
+1 2|write|empty
+1 2|fsync|font
+0 1 2|fsync|font
+CASES
+}
+
+@test "writes that store only part of the font still give the whole font" {
+    short_writes_library || return 1
+    fontbytes resize "$SAMPLE" 32 >new.font
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        LD_PRELOAD="$BASE/short_writes.so" "$CELLFIT" "$SAMPLE" out.font 32 \
+        </dev/null >stdout 2>stderr || status=$?
+    status=${status:-0}
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    same_bytes new.font out.font
 }

@@ -3,19 +3,27 @@
 BANNER=$'\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n'
 USAGE=$'\nUsage:   Cellfit infile outfile height\n\n         -infile   file with old font\n         -outfile  file to receive new font\n         -height   scan lines in new font\n'
 CREATED=$'\nNew font created...\n'
-SAMPLE="$SOURCE_DIR/samples/frame-8x16.font"
 
-# A directory that the unprivileged user can reach too, unlike bats' own.
+# Each test works in $WORK, a directory that the unprivileged user can reach too, unlike
+# bats' own. Beside it, in $BASE, are copies of what the test's runs need from the source
+# and build trees, which may well be private: the sample font as $SAMPLE, and the binaries
+# once as_nobody has made them reachable.
 setup() {
     umask 022
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/cellfit-test.XXXXXX")
-    chmod 755 "$WORK"
+    ulimit -c 0 # a signal that dumps core leaves nothing behind
+    BASE=$(mktemp -d "${TMPDIR:-/tmp}/cellfit-test.XXXXXX")
+    WORK=$BASE/work
+    mkdir "$WORK"
+    chmod 755 "$BASE" "$WORK"
+    SAMPLE=$BASE/frame-8x16.font
+    cp "$SOURCE_DIR/samples/frame-8x16.font" "$SAMPLE"
+    chmod 644 "$SAMPLE"
     cd "$WORK" || return 1
     runner=()
 }
 
 teardown() {
-    cd / && rm -rf "$WORK"
+    cd / && rm -rf "$BASE"
 }
 
 # The report of the input height, with its line ends written as \n for expect.
@@ -74,13 +82,15 @@ listing() {
     ls -A "${1:-.}"
 }
 
-# Makes the next runs those of the unprivileged user, from a copy of cellfit that it can
-# reach.
+# Makes the next runs those of the unprivileged user, from copies of the commands that it
+# can reach.
 as_nobody() {
-    need_root
-    cp "$CELLFIT" "$WORK/.cellfit-binary"
-    chmod 755 "$WORK/.cellfit-binary"
-    CELLFIT="$WORK/.cellfit-binary"
+    need_root || return 1
+    cp "$CELLFIT" "$BASE/cellfit"
+    cp "$CELLFIT_SHEET" "$BASE/cellfit-sheet"
+    chmod 755 "$BASE/cellfit" "$BASE/cellfit-sheet"
+    CELLFIT=$BASE/cellfit
+    CELLFIT_SHEET=$BASE/cellfit-sheet
     runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 }
 
@@ -106,7 +116,7 @@ need_strace() {
 }
 
 need_tmpfs() {
-    need_root
+    need_root || return 1
     require "private mounts" unshare -m true
 }
 
@@ -114,4 +124,49 @@ need_tmpfs() {
 # ptrace, so leaks are left to the runs that are not traced.
 traced() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
+}
+
+# dry_run ARGS...: runs cellfit once under strace, with standard input from $answers, and
+# keeps the trace (with file names behind descriptors) in the file trace, so that a fault
+# can then be aimed at one system call.
+dry_run() {
+    traced -y -o trace -e trace=openat,write,fsync,close,renameat "$CELLFIT" "$@" \
+        <"${answers:-/dev/null}" >/dev/null 2>&1
+}
+
+# ordinal CALL PATTERN: which call of CALL is the first at or after the line of the trace
+# that matches PATTERN.
+ordinal() {
+    awk -v call="$1(" -v pattern="$2" '
+        index($0, call) == 1 { count++ }
+        $0 ~ pattern { armed = 1 }
+        armed && index($0, call) == 1 { print count; exit }' trace
+}
+
+# inject_at CALL PATTERN FAULT: the next runs go through strace, which makes the call that
+# ordinal names fail with FAULT (error=E, signal=S, ...), or every such call for the
+# pattern "-".
+inject_at() {
+    local when=
+    if [ "$2" != - ]; then
+        when=$(ordinal "$1" "$2")
+        [ -n "$when" ] || { echo "no $1 after $2 in the trace"; return 1; }
+        when=:when=$when
+    fi
+    runner=(traced -qq -o /dev/null -e trace="$1" -e inject="$1:$3$when")
+}
+
+# A preloaded library that lets each write store at most 1000 bytes, as a pipe or a slow
+# device may. Built here, into $BASE, by the C compiler.
+short_writes_library() {
+    require "a C compiler" command -v cc || return 1
+    cat >"$BASE/short_writes.c" <<'C'
+#define _GNU_SOURCE
+#include <sys/syscall.h>
+#include <unistd.h>
+ssize_t write(int fd, const void *bytes, size_t count) {
+    return syscall(SYS_write, fd, bytes, count > 1000 ? 1000 : count);
+}
+C
+    cc -shared -fPIC -o "$BASE/short_writes.so" "$BASE/short_writes.c"
 }
