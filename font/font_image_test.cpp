@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace cellfit {
@@ -47,6 +48,11 @@ struct Change {
     std::size_t inputBytes;
     int newHeight;
 };
+
+// How a case is named in the test list, in place of its raw bytes.
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.inputBytes << " bytes to " << change.newHeight << " scan lines";
+}
 
 class ChangeHeight : public testing::TestWithParam<Change> {};
 

@@ -128,7 +128,7 @@ CASES
 @test "a refused height never opens the output file, not even a FIFO" {
     need_strace
     mkfifo pipe
-    runner=(traced -f -o trace -e trace=openat,open timeout 10)
+    runner=("${traced[@]}" -f -o trace -e trace=openat,open timeout 10)
     run_cellfit "$SAMPLE" pipe 33
     expect 255 "$BANNER" "$(input_height 16)" "New character height too big\n"
     ! grep -F '"pipe"' trace
@@ -156,7 +156,8 @@ CASES
             { echo "outfile: $outfile"; return 1; }
     done
     [ -z "$(listing folder)" ]
-    [ "$(readlink dangling)" = nowhere/target.font ] && [ ! -e nowhere ]
+    [ "$(readlink dangling)" = nowhere/target.font ]
+    [ ! -e nowhere ]
 }
 
 @test "an existing output file that cannot be opened for reading and writing is left alone" {
@@ -193,7 +194,7 @@ CASES
     cp "$SAMPLE" in.font
     for file in in.font out.font; do
         rm -f out.font
-        runner=(traced -f -qq -o /dev/null -P "$PWD/$file" -e trace=close -e inject=close:error=EIO)
+        runner=("${traced[@]}" -f -qq -o /dev/null -P "$PWD/$file" -e trace=close -e inject=close:error=EIO)
         run_cellfit in.font out.font 14
         if [ $file = in.font ]; then
             expect 255 "$BANNER" "Cannot close file in.font\n"
@@ -206,7 +207,7 @@ CASES
 @test "a failing system call while a new font is made" {
     need_strace
     fontbytes resize "$SAMPLE" 14 >new.font
-    dry_run "$SAMPLE" out.font 14
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
     rm out.font
     # system call, the one to fail (counted from the trace), error, message (- for none:
     # the font is written), what out.font holds afterwards
@@ -240,7 +241,7 @@ CASES
 
 @test "the new name is flushed to the disk: the directory's fsync follows the create" {
     need_strace
-    dry_run "$SAMPLE" out.font 14
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
     here=$(pwd -P)
     # the create, the font's own flush, its close, then the directory's flush
     grep -E '^(openat\(.*O_EXCL|fsync|close\(.*out.font)' trace |
@@ -258,7 +259,7 @@ CASES
         redirections=""
         for stream in $closed; do redirections+=" $stream>&-"; done
         status=0
-        traced -qq -o /dev/null -P "$PWD/out.font" -e trace="$call" -e inject="$call:error=EIO" \
+        "${traced[@]}" -qq -o /dev/null -P "$PWD/out.font" -e trace="$call" -e inject="$call:error=EIO" \
             sh -c "exec \"\$@\" $redirections" sh "$CELLFIT" "$SAMPLE" out.font 14 </dev/null ||
             status=$?
         [ "$status" -eq 255 ] || { echo "closed $closed, $call: status $status"; return 1; }

@@ -121,16 +121,15 @@ need_tmpfs() {
 }
 
 # strace, for a cellfit that may be built with sanitizers: LeakSanitizer cannot work under
-# ptrace, so leaks are left to the runs that are not traced.
-traced() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
-}
+# ptrace, so leaks are left to the runs that are not traced. A command, not a function, so
+# that the shell's word on a traced run that a signal ended does not land in its stderr.
+traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace)
 
-# dry_run ARGS...: runs cellfit once under strace, with standard input from $answers, and
-# keeps the trace (with file names behind descriptors) in the file trace, so that a fault
-# can then be aimed at one system call.
+# dry_run COMMAND...: runs the command (cellfit, or what starts it) once under strace, with
+# standard input from $answers, and keeps the trace (with file names behind descriptors) in
+# the file trace, so that a fault can then be aimed at one system call.
 dry_run() {
-    traced -y -o trace -e trace=openat,write,fsync,close,renameat "$CELLFIT" "$@" \
+    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,close,renameat "$@" \
         <"${answers:-/dev/null}" >/dev/null 2>&1
 }
 
@@ -153,7 +152,7 @@ inject_at() {
         [ -n "$when" ] || { echo "no $1 after $2 in the trace"; return 1; }
         when=:when=$when
     fi
-    runner=(traced -qq -o /dev/null -e trace="$1" -e inject="$1:$3$when")
+    runner=("${traced[@]}" -qq -o /dev/null -e trace="$1" -e inject="$1:$3$when")
 }
 
 # A preloaded library that lets each write store at most 1000 bytes, as a pipe or a slow

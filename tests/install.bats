@@ -26,7 +26,8 @@ load helpers
     printf '%s\n' ./bin/cellfit ./bin/cellfit-sheet ./share/man/man1/cellfit-sheet.1 \
         ./share/man/man1/cellfit.1 >expected
     diff expected installed
-    [ -x prefix/bin/cellfit ] && [ -x prefix/bin/cellfit-sheet ]
+    [ -x prefix/bin/cellfit ]
+    [ -x prefix/bin/cellfit-sheet ]
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }
     run_cellfit_installed "$SAMPLE" out.font 14 2>/dev/null
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
@@ -42,6 +43,7 @@ load helpers
     diff expected contents
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    [[ $depends == *libc6* ]] && [[ $depends == *libpng16-16* ]]
+    [[ $depends == *libc6* ]]
+    [[ $depends == *libpng16-16* ]]
     [ "$(dpkg-deb -f "$deb" Package)" = cellfit ]
 }

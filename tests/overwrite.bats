@@ -25,7 +25,7 @@ question() {
 
 # replaced_by NEW: out.font holds NEW and nothing else is left in the directory.
 replaced_by() {
-    same_bytes "$1" out.font
+    same_bytes "$1" out.font || return 1
     [ "$(listing)" = "$before" ] || { echo "left behind:"; diff <(echo "$before") <(listing); return 1; }
 }
 
@@ -66,16 +66,42 @@ No thanks\n|no
 zzz Yes, go ahead|yes
 |no
 abc\nqrs\n|no
+No, yes\n|no
 CASES
 }
 
-@test "standard input closed is a no" {
+@test "standard input closed is a no, whatever the old file holds" {
     setup_old_font
+    # The old file's first y, Y, n or N is a y: no answer may come from it.
+    { printf 'yes' && fontbytes pattern 2048; } >old.font
+    cp old.font out.font
     remember_listing
     status=0
     "$CELLFIT" "$SAMPLE" out.font 14 <&- >stdout 2>stderr || status=$?
     expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "$TERMINATED"
     kept_old
+}
+
+@test "standard error closed at the question: the old file is not written into" {
+    setup_old_font
+    answer n
+    status=0
+    "$CELLFIT" "$SAMPLE" out.font 14 <answer >stdout 2>&- || status=$?
+    [ "$status" -eq 255 ]
+    same_bytes old.font out.font
+}
+
+@test "standard input left non-blocking is waited on, not taken as a no" {
+    setup_old_font
+    remember_listing
+    nonblocking='import fcntl, os, sys
+fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execv(sys.argv[1], sys.argv[1:])'
+    status=0
+    { sleep 0.5 && echo y; } | python3 -c "$nonblocking" "$CELLFIT" "$SAMPLE" out.font 14 \
+        >stdout 2>stderr || status=$?
+    expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
+    replaced_by new.font
 }
 
 @test "the question names the file as it was typed" {
@@ -98,12 +124,60 @@ CASES
 
 @test "the replaced file has the mode of a plain create under the umask" {
     setup_old_font
-    chmod 600 out.font
-    umask 027
     answer y
-    run_cellfit "$SAMPLE" out.font 14
-    expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
-    [ "$(file_mode out.font)" = 640 ]
+    # umask, mode of the replaced font
+    while read -r mask mode; do
+        cp old.font out.font
+        chmod 600 out.font
+        umask "$mask"
+        run_cellfit "$SAMPLE" out.font 14
+        expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED" || return 1
+        [ "$(file_mode out.font)" = "$mode" ] || { echo "umask $mask: $(file_mode out.font)"; return 1; }
+    done <<'CASES'
+        077 600
+        027 640
+        022 644
+        002 664
+        000 666
+CASES
+}
+
+@test "in a directory with a default ACL, a replaced font gets what a new one gets" {
+    require "ACLs (setfacl)" sh -c 'command -v setfacl && command -v getfacl && setfacl -m d:g::rw .'
+    setup_old_font
+    mkdir shared
+    setfacl -m d:g::rw,d:o::r shared
+    umask 077
+    run_cellfit "$SAMPLE" shared/new.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    cp old.font shared/out.font
+    chmod 600 shared/out.font
+    answer y
+    run_cellfit "$SAMPLE" shared/out.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$(question shared/out.font)" "$CREATED"
+    same_bytes new.font shared/out.font
+    [ "$(file_mode shared/new.font)" = 664 ]
+    [ "$(file_mode shared/out.font)" = 664 ]
+    diff <(getfacl -cp shared/new.font) <(getfacl -cp shared/out.font)
+}
+
+@test "a directory of a very long path: a font is made there, and replaced" {
+    # 16 names of 254 letters and one of 11: a directory part of 4091 bytes, a path of 4097
+    dir=$(printf 'd%.0s' {1..254})
+    path=$dir
+    for _ in {1..15}; do path+=/$dir; done
+    path+=/ddddddddddd
+    mkdir -p "$path"
+    [ ${#path} -gt 4090 ] || return 1
+    outfile=$path/o
+    run_cellfit "$SAMPLE" "$outfile" 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    fontbytes pattern 2048 >"$outfile"
+    answer y
+    run_cellfit "$SAMPLE" "$outfile" 14
+    expect 0 "$BANNER" "$(input_height 16)" "$(question "$outfile")" "$CREATED"
+    fontbytes resize "$SAMPLE" 14 | cmp - "$outfile"
+    [ "$(ls -A "$path")" = o ]
 }
 
 @test "a symbolic link as the output file is replaced itself, its target left alone" {
@@ -187,52 +261,66 @@ CASES
     [ "$(cat listing-after)" = "$(printf 'filler\nout.font')" ]
 }
 
-# A dry run that traces the replacement, so that a fault can be aimed at one system call.
+# A dry run that traces the replacement, so that a fault can be aimed at one system call;
+# cellfit is started by the command given, if any.
 trace_replacement() {
     cp old.font out.font
-    echo y >answer
-    traced -o trace -e trace=openat,fchmod,write,fsync,close,rename "$CELLFIT" "$SAMPLE" out.font 14 \
-        <answer >/dev/null 2>&1
+    answer y
+    dry_run "$@" "$CELLFIT" "$SAMPLE" out.font 14
     cp old.font out.font
 }
 
-# ordinal CALL PATTERN: which call of CALL is the first at or after the line that
-# matches PATTERN in the trace.
-ordinal() {
-    awk -v call="$1(" -v pattern="$2" '
-        index($0, call) == 1 { count++ }
-        $0 ~ pattern { armed = 1 }
-        armed && index($0, call) == 1 { print count; exit }' trace
-}
-
-@test "a failing system call in the replacement keeps the old file and leaves nothing" {
+@test "a failing system call in the replacement keeps the old file or puts the whole new one" {
     need_strace
     setup_old_font
     trace_replacement
     answer y
     remember_listing
-    # system call, the call to fail (counted from the trace), error, message
-    while read -r call after error message; do
-        when=$(ordinal "$call" "$after")
-        [ -n "$when" ] || { echo "no $call after $after in the trace"; return 1; }
+    # system call, the one to fail (counted from the trace; - for every one), error,
+    # message (- for none: the font is written), the font that out.font holds afterwards
+    while IFS='|' read -r call after error message holds; do
         cp old.font out.font
-        runner=(traced -qq -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when")
+        inject_at "$call" "$after" "error=$error" || return 1
         run_cellfit "$SAMPLE" out.font 14
-        expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "$message out.font\n" &&
-            kept_old || { echo "case: $call $error"; return 1; }
+        if [ "$message" = - ]; then
+            expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
+        else
+            expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "$message out.font\n"
+        fi && replaced_by "$holds.font" || { echo "case: $call $after $error"; return 1; }
     done <<'CASES'
-        openat O_EXCL   EACCES Cannot erase file
-        openat O_EXCL   EROFS  Cannot erase file
-        openat O_EXCL   ENOSPC Cannot re-create file
-        openat O_EXCL   EMFILE Cannot re-create file
-        fchmod O_EXCL   EPERM  Cannot re-create file
-        write  O_EXCL   EIO    Write error on file
-        write  O_EXCL   ENOSPC Write error on file
-        fsync  O_EXCL   EIO    Write error on file
-        close  ^fsync   EIO    Cannot close file
-        rename O_EXCL   EACCES Cannot erase file
-        rename O_EXCL   EIO    Cannot erase file
+openat|O_DIRECTORY|EACCES|-|new
+openat|O_DIRECTORY|EMFILE|Cannot re-create file|old
+openat|O_EXCL|EACCES|Cannot erase file|old
+openat|O_EXCL|EPERM|Cannot erase file|old
+openat|O_EXCL|EROFS|Cannot erase file|old
+openat|O_EXCL|ENOSPC|Cannot re-create file|old
+openat|O_EXCL|EMFILE|Cannot re-create file|old
+openat|O_EXCL|EEXIST|-|new
+fchmod|-|ENOSYS|-|new
+write|O_EXCL|EIO|Write error on file|old
+write|O_EXCL|ENOSPC|Write error on file|old
+write|O_EXCL|EINTR|-|new
+fsync|O_EXCL|EIO|Write error on file|old
+close|^fsync|EIO|Cannot close file|old
+renameat|O_EXCL|EACCES|Cannot erase file|old
+renameat|O_EXCL|EIO|Cannot erase file|old
+fsync|^renameat|EIO|Write error on file|new
+fsync|^renameat|EINVAL|-|new
+fsync|^renameat|EOPNOTSUPP|-|new
+fsync|^renameat|ENOSYS|-|new
 CASES
+}
+
+@test "the new name is flushed to the disk: the directory's fsync follows the rename" {
+    need_strace
+    setup_old_font
+    trace_replacement
+    here=$(pwd -P)
+    grep -E '^(openat\(.*O_EXCL|fsync|close\(.*/\.cellfit-|renameat)' trace |
+        sed -E 's/^([a-z]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|' >calls
+    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "close $here/.cellfit-" \
+        "renameat $here" "fsync $here" >expected
+    diff expected calls
 }
 
 @test "killed at any step of the replacement, the file holds the whole old or new font" {
@@ -240,14 +328,14 @@ CASES
     setup_old_font
     trace_replacement
     echo y >answer
-    for step in "openat O_EXCL" "fchmod O_EXCL" "write O_EXCL" "fsync O_EXCL" \
-        "close ^fsync" "rename O_EXCL" "write rename"; do
+    for step in "openat O_EXCL" "write O_EXCL" "fsync O_EXCL" "close ^fsync" \
+        "renameat O_EXCL" "fsync ^renameat" "write ^renameat"; do
         read -r call after <<<"$step"
         when=$(ordinal "$call" "$after")
         [ -n "$when" ] || { echo "no $call after $after in the trace"; return 1; }
         cp old.font out.font
         status=0
-        traced -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
+        "${traced[@]}" -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
             "$CELLFIT" "$SAMPLE" out.font 14 <answer >/dev/null 2>&1 || status=$?
         [ "$status" -ne 0 ] || { echo "not killed at $step"; return 1; }
         cmp -s old.font out.font || cmp -s new.font out.font ||
@@ -255,15 +343,76 @@ CASES
     done
 }
 
-@test "an interrupt during the replacement waits until the new font is in place" {
+# The number of a signal, from its name.
+signal_number() {
+    kill -l "$1"
+}
+
+@test "a signal during the replacement waits until the new font is in place and reported" {
     need_strace
     setup_old_font
-    echo y >answer
+    # Every signal as the system sets it by default, whatever the test runner's are.
+    trace_replacement env --default-signal
+    answer y
     remember_listing
-    status=0
-    traced -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=INT \
-        env --default-signal=INT "$CELLFIT" "$SAMPLE" out.font 14 <answer >stdout 2>stderr ||
-        status=$?
-    expect 130 "$BANNER" "$(input_height 16)" "$(question out.font)"
+    # the signal, and the call at which it arrives: the temporary file's create, its fsync
+    for signal in INT TERM HUP QUIT PIPE USR1 ALRM XFSZ; do
+        for step in "openat O_EXCL" "fsync O_EXCL"; do
+            read -r call after <<<"$step"
+            cp old.font out.font
+            inject_at "$call" "$after" "signal=$signal" || return 1
+            runner+=(env --default-signal)
+            run_cellfit "$SAMPLE" out.font 14
+            expect $((128 + $(signal_number "$signal"))) "$BANNER" "$(input_height 16)" \
+                "$(question out.font)" "$CREATED" && replaced_by new.font ||
+                { echo "$signal at $step"; return 1; }
+        done
+    done
+}
+
+@test "a signal sent while the font is being flushed waits until it is in place" {
+    need_strace
+    setup_old_font
+    answer y
+    remember_listing
+    for signal in PIPE USR1 TERM; do
+        cp old.font out.font
+        "${traced[@]}" -qq -o /dev/null \
+            -e trace=fsync -e inject=fsync:delay_enter=1000000:when=1 \
+            env --default-signal "$CELLFIT" "$SAMPLE" out.font 14 <answer >stdout 2>stderr &
+        tracer=$!
+        for _ in $(seq 100); do
+            compgen -G '.cellfit-*' >/dev/null && break
+            sleep 0.02
+        done
+        kill -s "$signal" "$(pgrep -P "$tracer")"
+        status=0
+        wait "$tracer" || status=$?
+        expect $((128 + $(signal_number "$signal"))) "$BANNER" "$(input_height 16)" \
+            "$(question out.font)" "$CREATED" && replaced_by new.font ||
+            { echo "signal $signal"; return 1; }
+    done
+}
+
+@test "a file size limit is a write error, with the old file kept" {
+    setup_old_font
+    answer y
+    remember_listing
+    # 2 KiB: the old font fits, the new one does not
+    runner=(sh -c 'ulimit -f 2 && exec "$@"' sh)
+    run_cellfit "$SAMPLE" out.font 14
+    expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "Write error on file out.font\n"
+    kept_old
+}
+
+@test "writes that store only part of the font still replace it with the whole font" {
+    short_writes_library || return 1
+    setup_old_font
+    answer y
+    remember_listing
+    runner=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+        LD_PRELOAD="$BASE/short_writes.so")
+    run_cellfit "$SAMPLE" out.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
     replaced_by new.font
 }

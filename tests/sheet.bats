@@ -73,14 +73,70 @@ CASES
     done
 }
 
-@test "a picture that cannot be written is reported and not left half made" {
+@test "a picture that cannot be written is reported, and what was there is kept" {
     run_sheet "$SAMPLE" no/such/dir/sheet.png
     expect 255 "cellfit-sheet: no/such/dir/sheet.png: No such file or directory\n"
     need_tmpfs
     mkdir full
-    unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full && "$@"; echo $? >status;
-        ls -A full >listing-after' sh "$CELLFIT_SHEET" "$SAMPLE" full/sheet.png >stdout 2>stderr
-    status=$(cat status)
-    expect 255 "cellfit-sheet: full/sheet.png: No space left on device\n"
-    [ ! -s listing-after ]
+    printf 'old picture' >old.png
+    # a new picture, and one in place of an old picture, on a file system with no room
+    for target in new.png old.png; do
+        unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full &&
+            { [ "$2" = new.png ] || cp old.png full/; } && "$1" "$3" "full/$2"; echo $? >status;
+            ls -A full >listing-after; cat full/old.png >kept 2>/dev/null; true' sh \
+            "$CELLFIT_SHEET" "$target" "$SAMPLE" >stdout 2>stderr </dev/null
+        status=$(cat status)
+        expect 255 "cellfit-sheet: full/$target: No space left on device\n" || return 1
+        if [ "$target" = new.png ]; then
+            [ ! -s listing-after ] || { cat listing-after; return 1; }
+        else
+            [ "$(cat listing-after)" = old.png ] && [ "$(cat kept)" = "old picture" ] || return 1
+        fi
+    done
+}
+
+@test "a FIFO, a pipe or a device is written straight into and never removed" {
+    run_sheet "$SAMPLE" expected.png
+    mkfifo pipe
+    cat pipe >through-fifo &
+    run_sheet "$SAMPLE" pipe
+    wait
+    expect 0 ""
+    same_bytes expected.png through-fifo || return 1
+    [ -p pipe ] || return 1
+    status=0
+    "$CELLFIT_SHEET" "$SAMPLE" /dev/stdout </dev/null 2>stderr | cat >through-pipe || status=$?
+    : >stdout
+    expect 0 ""
+    same_bytes expected.png through-pipe || return 1
+    mkdir folder
+    run_sheet "$SAMPLE" folder
+    expect 255 "cellfit-sheet: folder: Is a directory\n"
+    [ -z "$(listing folder)" ] || return 1
+    # A device with no room, made here: the one message, and the node stays.
+    need_root
+    mknod full-device c 1 7
+    run_sheet "$SAMPLE" full-device
+    expect 255 "cellfit-sheet: full-device: No space left on device\n"
+    [ -c full-device ]
+}
+
+@test "with standard error closed, no message goes into the picture" {
+    need_strace
+    mkfifo pipe
+    cat pipe >received &
+    status=0
+    "${traced[@]}" -qq -o /dev/null -P "$PWD/pipe" -e trace=write -e inject=write:error=EIO:when=1 \
+        sh -c 'exec "$@" 2>&-' sh "$CELLFIT_SHEET" "$SAMPLE" pipe </dev/null >stdout || status=$?
+    wait
+    [ "$status" -eq 255 ]
+    [ ! -s received ] || { cat -A received; return 1; }
+}
+
+@test "an existing picture is replaced whole, with nothing left beside it" {
+    printf 'old picture' >sheet.png
+    run_sheet "$SAMPLE" sheet.png
+    expect 0 ""
+    [ "$(pixels sheet.png)" = "401 785" ] || return 1
+    [ "$(listing)" = "$(printf 'expected-stderr\nsheet.png\nstderr\nstdout')" ]
 }
