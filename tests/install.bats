@@ -1,5 +1,5 @@
 #!/usr/bin/env bats
-# The manual pages, the installation and the Debian package.
+# The manual pages and the installation.
 
 load helpers
 
@@ -23,27 +23,16 @@ load helpers
 @test "the install puts both commands and both pages in place" {
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
     (cd prefix && find . -type f | sort) >installed
-    printf '%s\n' ./bin/cellfit ./bin/cellfit-sheet ./share/man/man1/cellfit-sheet.1 \
-        ./share/man/man1/cellfit.1 >expected
+    printf '%s\n' ./bin/cellfit ./bin/cellfit-sheet ./share/doc/cellfit/changelog.gz \
+        ./share/doc/cellfit/copyright ./share/man/man1/cellfit-sheet.1.gz \
+        ./share/man/man1/cellfit.1.gz >expected
     diff expected installed
     [ -x prefix/bin/cellfit ]
     [ -x prefix/bin/cellfit-sheet ]
+    for page in cellfit cellfit-sheet; do
+        zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$SOURCE_DIR/man/$page.1"
+    done
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }
     run_cellfit_installed "$SAMPLE" out.font 14 2>/dev/null
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
-}
-
-@test "the Debian package holds both commands and pages, with their dependencies" {
-    require "dpkg-shlibdeps" command -v dpkg-shlibdeps
-    (cd "$BUILD_DIR" && cpack -G DEB -B "$WORK/package" >/dev/null)
-    deb=$(ls package/*.deb)
-    dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $6 }' | sort >contents
-    printf '%s\n' ./usr/bin/cellfit ./usr/bin/cellfit-sheet ./usr/share/man/man1/cellfit-sheet.1 \
-        ./usr/share/man/man1/cellfit.1 >expected
-    diff expected contents
-    depends=$(dpkg-deb -f "$deb" Depends)
-    echo "Depends: $depends"
-    [[ $depends == *libc6* ]]
-    [[ $depends == *libpng16-16* ]]
-    [ "$(dpkg-deb -f "$deb" Package)" = cellfit ]
 }

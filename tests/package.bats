@@ -1,0 +1,97 @@
+#!/usr/bin/env bats
+# The Debian package: lintian's verdict, hardening, what installing it gives, and the same
+# bytes from every build of the same commit.
+
+load helpers
+
+# One package for the whole file, built from the source tree as a Debian build would.
+setup_file() {
+    export PACKAGE_DIR=$BATS_FILE_TMPDIR/package
+    if command -v dpkg-buildflags >/dev/null && git -C "$SOURCE_DIR" rev-parse 2>/dev/null; then
+        "$SOURCE_DIR/tools/make-package.sh" "$PACKAGE_DIR" >"$BATS_FILE_TMPDIR/deb" \
+            2>"$BATS_FILE_TMPDIR/build.log" || { cat "$BATS_FILE_TMPDIR/build.log" >&3; return 1; }
+    fi
+}
+
+need_package() {
+    require "a package build (dpkg-dev and a git checkout)" test -s "$BATS_FILE_TMPDIR/deb" ||
+        return 1
+    DEB=$(cat "$BATS_FILE_TMPDIR/deb")
+}
+
+@test "lintian finds no error and no warning" {
+    need_package || return 1
+    require lintian command -v lintian || return 1
+    lintian --fail-on error,warning --display-info "$DEB" 2>&1 | grep -v 'root privileges' >report || true
+    cat report
+    lintian --fail-on error,warning "$DEB" 2>/dev/null
+}
+
+@test "the package's control fields and files" {
+    need_package || return 1
+    dpkg-deb -c "$DEB" | awk '$1 ~ /^-/ { print $1, $2, $6 }' | sort -k3 >contents
+    printf '%s\n' \
+        "-rwxr-xr-x root/root ./usr/bin/cellfit" \
+        "-rwxr-xr-x root/root ./usr/bin/cellfit-sheet" \
+        "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.gz" \
+        "-rw-r--r-- root/root ./usr/share/doc/cellfit/copyright" \
+        "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-sheet.1.gz" \
+        "-rw-r--r-- root/root ./usr/share/man/man1/cellfit.1.gz" >expected
+    diff expected contents
+    [ "$(dpkg-deb -f "$DEB" Package)" = cellfit ]
+    [ "$(dpkg-deb -f "$DEB" Version)" = 1.10 ]
+    depends=$(dpkg-deb -f "$DEB" Depends)
+    [[ $depends == *libc6* ]]
+    [[ $depends == *libpng16-16* ]]
+    maintainer=$(dpkg-deb -f "$DEB" Maintainer)
+    [[ $maintainer =~ ^[^@]+\ \<[^@]+@[a-z0-9-]+\.[a-z]+\>$ ]]
+    # the extended description: the lines after the synopsis
+    [ "$(dpkg-deb -f "$DEB" Description | tail -n +2 | wc -l)" -ge 5 ]
+}
+
+@test "the binaries are stripped and hardened, and cellfit still needs the C library alone" {
+    need_package || return 1
+    require hardening-check command -v hardening-check || return 1
+    dpkg -x "$DEB" root
+    for binary in root/usr/bin/cellfit root/usr/bin/cellfit-sheet; do
+        file -b "$binary" | grep -q ', stripped' || { file "$binary"; return 1; }
+        # Control flow protection is no flag of Debian 12's dpkg-buildflags, and its C
+        # library's start files carry no such mark, so no binary linked there can show it.
+        hardening-check --nocfprotection "$binary" >report || { cat report; return 1; }
+        for check in "Position Independent Executable" "Stack protected" \
+            "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+            grep -q "^ $check: yes" report || { cat report; return 1; }
+        done
+    done
+    "$SOURCE_DIR/bench/startup.sh" root/usr/bin/cellfit
+}
+
+@test "installed into a scratch root, it converts the sample font and shows its pages" {
+    need_package || return 1
+    dpkg -x "$DEB" root
+    status=0
+    root/usr/bin/cellfit "$SAMPLE" out.font 14 </dev/null >stdout 2>stderr || status=$?
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    fontbytes resize "$SAMPLE" 14 >expected.font
+    same_bytes expected.font out.font
+    for page in cellfit cellfit-sheet; do
+        MANWIDTH=80 man -l "root/usr/share/man/man1/$page.1.gz" 2>warnings >page.txt
+        [ ! -s warnings ] || { cat warnings; return 1; }
+        grep -q "^NAME" page.txt
+        grep -q "^ *$page " page.txt || { head page.txt; return 1; }
+    done
+    zcat root/usr/share/doc/cellfit/changelog.gz | head -n 1 | grep -q '^cellfit (1\.10) '
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+        root/usr/share/doc/cellfit/copyright
+}
+
+@test "two builds from fresh clones, in other places and at other times, give the same bytes" {
+    need_package || return 1
+    for build in first second; do
+        git clone -q "$SOURCE_DIR" "$build/cellfit-$RANDOM"
+        [ $build = second ] || sleep 2
+        (cd "$build"/cellfit-* && tools/make-package.sh "$WORK/$build-deb" >/dev/null 2>"$WORK/$build.log") ||
+            { cat "$WORK/$build.log"; return 1; }
+    done
+    cmp first-deb/*.deb second-deb/*.deb
+}
