@@ -3,12 +3,14 @@
 # that dpkg-buildflags gives for full hardening, and SOURCE_DATE_EPOCH from the last
 # commit, so that the same commit always gives the same bytes.
 # Usage: tools/make-package.sh [output directory]   (default: build/package)
-# The build tree goes into its build/, the .deb into it; prints the .deb's path.
+# Prints the path of the .deb, which goes into the output directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=$(realpath -m "${1:-$root/build/package}")
-build=$out/build
+# Inside the source tree, whose path the compiler writes as ".": so the build's path
+# reaches no build ID.
+build=$root/build/package-tree
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) ||
