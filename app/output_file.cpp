@@ -34,31 +34,21 @@ Message messageFor(FileStep step, bool replacing) {
     return Message::WriteError;
 }
 
-void writeFont(const char* outfile, const FontImage& font, NewFile& file, FileStep created) {
-    if (created != FileStep::None) {
-        failOn(messageFor(created, file.replacing), outfile);
-    }
-    if (!writeAll(file.handle, font.bytes, fontBytes(font.height))) {
-        abandonFile(file);
-        failOn(Message::WriteError, outfile);
-    }
-    const bool replacing = file.replacing;
-    const FileStep finished = finishFile(file);
-    if (finished != FileStep::None) {
-        failOn(messageFor(finished, replacing), outfile);
+void writeFont(const char* outfile, const FontImage& font, bool replacing) {
+    const FileStep failed = writeWholeFile(outfile, replacing, font.bytes, fontBytes(font.height));
+    if (failed != FileStep::None) {
+        failOn(messageFor(failed, replacing), outfile);
     }
 }
 
 } // namespace
 
 void writeNewFile(const char* outfile, const FontImage& font) {
-    NewFile file{};
-    writeFont(outfile, font, file, createFile(outfile, file));
+    writeFont(outfile, font, false);
 }
 
 void replaceFile(const char* outfile, const FontImage& font) {
-    NewFile file{};
-    writeFont(outfile, font, file, createReplacement(outfile, file));
+    writeFont(outfile, font, true);
 }
 
 } // namespace cellfit

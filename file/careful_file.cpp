@@ -215,6 +215,18 @@ FileStep finishFile(NewFile& file) {
     return FileStep::None;
 }
 
+FileStep writeWholeFile(const char* path, bool replace, const void* bytes, std::size_t count) {
+    NewFile file{};
+    const FileStep created = replace ? createReplacement(path, file) : createFile(path, file);
+    if (created != FileStep::None) {
+        return created;
+    }
+    if (!writeAll(file.handle, bytes, count)) {
+        return failAt(FileStep::Write, file);
+    }
+    return finishFile(file);
+}
+
 void abandonFile(NewFile& file) {
     const int error = errno;
     if (file.handle >= 0) {

@@ -61,6 +61,11 @@ FileStep createReplacement(const char* path, NewFile& file);
 // name then holds the whole new file.
 FileStep finishFile(NewFile& file);
 
+// Makes `path` hold exactly `count` bytes: as a new file (createFile), or, with `replace`,
+// in place of what is there (createReplacement), then finishFile. Returns the step that
+// failed, with errno set, or FileStep::None.
+FileStep writeWholeFile(const char* path, bool replace, const void* bytes, std::size_t count);
+
 // Gives up a file whose writing failed: a replacement's temporary file is removed, a new
 // file is left as the failure left it. errno is kept.
 void abandonFile(NewFile& file);

@@ -12,16 +12,22 @@ std::size_t fontBytes(int height) {
     return static_cast<std::size_t>(height) * glyphCount;
 }
 
-void changeHeight(const FontImage& input, int newHeight, FontImage& output) {
-    const std::size_t oldLines = static_cast<std::size_t>(input.height);
-    const std::size_t newLines = static_cast<std::size_t>(newHeight);
-    const std::size_t keep = oldLines < newLines ? oldLines : newLines;
+void changeCellHeight(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                      std::size_t oldHeight, std::size_t newHeight, unsigned char* output) {
+    const std::size_t oldCell = oldHeight * lineBytes;
+    const std::size_t newCell = newHeight * lineBytes;
+    const std::size_t keep = oldCell < newCell ? oldCell : newCell;
 
-    output.height = static_cast<std::int16_t>(newHeight);
-    std::memset(output.bytes, 0, fontBytes(newHeight));
-    for (std::size_t glyph = 0; glyph < glyphCount; ++glyph) {
-        std::memcpy(output.bytes + glyph * newLines, input.bytes + glyph * oldLines, keep);
+    std::memset(output, 0, glyphs * newCell);
+    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+        std::memcpy(output + glyph * newCell, input + glyph * oldCell, keep);
     }
+}
+
+void changeHeight(const FontImage& input, int newHeight, FontImage& output) {
+    output.height = static_cast<std::int16_t>(newHeight);
+    changeCellHeight(input.bytes, glyphCount, 1, static_cast<std::size_t>(input.height),
+                     static_cast<std::size_t>(newHeight), output.bytes);
 }
 
 } // namespace cellfit

@@ -33,4 +33,10 @@ std::size_t fontBytes(int height);
 // each glyph keeps its top scan lines, and blank (zero) lines fill the cell below them.
 void changeHeight(const FontImage& input, int newHeight, FontImage& output);
 
+// The same change for glyph cells of any count and any scan line width: `glyphs` cells of
+// `oldHeight` scan lines of `lineBytes` bytes each become cells of `newHeight` lines in
+// `output`, which has room for glyphs * newHeight * lineBytes bytes. Scan lines move whole.
+void changeCellHeight(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                      std::size_t oldHeight, std::size_t newHeight, unsigned char* output);
+
 } // namespace cellfit

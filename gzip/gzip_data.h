@@ -1,0 +1,25 @@
+// gzip data in memory, through zlib: recognised by its content, packed without a name or
+// a time stamp, so that the same bytes always pack the same.
+#pragma once
+
+#include <cstddef>
+
+namespace cellfit {
+
+bool isGzip(const unsigned char* bytes, std::size_t size);
+
+enum class GunzipResult : unsigned char { Done, Corrupt, Truncated, TooBig };
+
+// Unpacks every gzip member in `packed` into `out`, which holds `capacity` bytes; more
+// than that is TooBig. `unpackedSize` is the count of bytes unpacked.
+GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
+                    std::size_t capacity, std::size_t& unpackedSize);
+
+// The most bytes that gzipBest can make of `size` bytes.
+std::size_t gzipBound(std::size_t size);
+
+// Packs `bytes` as gzip -9n would: the best compression, no name, no time stamp. `out`
+// holds gzipBound(size) bytes. Returns the packed size, or 0 if zlib fails.
+std::size_t gzipBest(const unsigned char* bytes, std::size_t size, unsigned char* out);
+
+} // namespace cellfit

@@ -1,0 +1,215 @@
+#include "psf/psf_font.h"
+
+#include "font/font_image.h"
+
+#include <cstring>
+
+namespace cellfit {
+namespace {
+
+constexpr unsigned char psf1Magic[] = {0x36, 0x04};
+constexpr unsigned char psf2Magic[] = {0x72, 0xb5, 0x4a, 0x86};
+
+constexpr std::size_t psf1HeaderBytes = 4;
+constexpr unsigned psf1Has512 = 0x01;
+constexpr unsigned psf1HasTable = 0x02;
+constexpr unsigned psf1HasSequences = 0x04;
+constexpr std::size_t psf1Width = 8;
+constexpr std::uint16_t psf1EntryEnd = 0xFFFF;
+
+constexpr std::size_t psf2HeaderBytes = 32;
+constexpr std::uint32_t psf2HasTable = 0x01;
+constexpr unsigned char psf2EntryEnd = 0xFF;
+
+// The header's 32-bit numbers, by offset.
+enum Psf2Field : std::size_t {
+    version = 4,
+    headerSize = 8,
+    flags = 12,
+    length = 16,
+    charSize = 20,
+    heightField = 24,
+    widthField = 28,
+};
+
+std::uint32_t little32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8U |
+           static_cast<std::uint32_t>(bytes[2]) << 16U |
+           static_cast<std::uint32_t>(bytes[3]) << 24U;
+}
+
+void putLittle32(unsigned char* bytes, std::size_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<unsigned char>(value >> (8U * static_cast<unsigned>(i)));
+    }
+}
+
+bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned char* magic,
+                std::size_t magicBytes) {
+    return size >= magicBytes && std::memcmp(bytes, magic, magicBytes) == 0;
+}
+
+// PSF1 entries are 16-bit values, each glyph's ended by 0xFFFF.
+bool walkPsf1Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
+    std::size_t at = 0;
+    for (std::size_t entry = 0; entry < glyphs; ++entry) {
+        for (;;) {
+            if (size - at < 2) {
+                return false;
+            }
+            const auto value = static_cast<std::uint16_t>(table[at] | table[at + 1] << 8U);
+            at += 2;
+            if (value == psf1EntryEnd) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// PSF2 entries are UTF-8, each glyph's ended by the byte 0xFF.
+bool walkPsf2Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
+    std::size_t at = 0;
+    for (std::size_t entry = 0; entry < glyphs; ++entry) {
+        const void* end = std::memchr(table + at, psf2EntryEnd, size - at);
+        if (end == nullptr) {
+            return false;
+        }
+        at = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - table) + 1;
+    }
+    return true;
+}
+
+PsfProblem readPsf1(const unsigned char* bytes, std::size_t size, PsfFont& font) {
+    if (size < psf1HeaderBytes) {
+        return PsfProblem::ShortHeader;
+    }
+    const unsigned mode = bytes[2];
+    font.version = PsfVersion::Psf1;
+    font.glyphs = (mode & psf1Has512) != 0 ? 512 : 256;
+    font.width = psf1Width;
+    font.height = bytes[3];
+    font.lineBytes = 1;
+    font.hasTable = (mode & (psf1HasTable | psf1HasSequences)) != 0;
+    font.headerBytes = psf1HeaderBytes;
+    return font.height == 0 ? PsfProblem::EmptyGlyphs : PsfProblem::None;
+}
+
+PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font) {
+    if (size < psf2HeaderBytes) {
+        return PsfProblem::ShortHeader;
+    }
+    if (little32(bytes + version) != 0) {
+        return PsfProblem::UnknownVersion;
+    }
+    const std::size_t headerBytes = little32(bytes + headerSize);
+    if (headerBytes < psf2HeaderBytes) {
+        return PsfProblem::HeaderTooSmall;
+    }
+    if (headerBytes > size) {
+        return PsfProblem::ShortHeader;
+    }
+    font.version = PsfVersion::Psf2;
+    font.glyphs = little32(bytes + length);
+    font.width = little32(bytes + widthField);
+    font.height = little32(bytes + heightField);
+    font.lineBytes = (font.width + 7) / 8;
+    font.hasTable = (little32(bytes + flags) & psf2HasTable) != 0;
+    font.headerBytes = headerBytes;
+    if (font.glyphs == 0) {
+        return PsfProblem::NoGlyphs;
+    }
+    if (font.width == 0 || font.height == 0) {
+        return PsfProblem::EmptyGlyphs;
+    }
+    // Both factors are below 2^32, so their product cannot overflow.
+    if (little32(bytes + charSize) != font.height * font.lineBytes) {
+        return PsfProblem::GlyphSizeMismatch;
+    }
+    return PsfProblem::None;
+}
+
+} // namespace
+
+const char* describe(PsfProblem problem) {
+    switch (problem) {
+    case PsfProblem::None:
+        break;
+    case PsfProblem::NotPsf:
+        return "not a PSF font";
+    case PsfProblem::ShortHeader:
+        return "truncated PSF header";
+    case PsfProblem::HeaderTooSmall:
+        return "PSF2 header size below 32";
+    case PsfProblem::UnknownVersion:
+        return "PSF2 version other than 0";
+    case PsfProblem::NoGlyphs:
+        return "no glyphs";
+    case PsfProblem::EmptyGlyphs:
+        return "glyphs of no pixels";
+    case PsfProblem::GlyphSizeMismatch:
+        return "glyph size does not match width and height";
+    case PsfProblem::ShortGlyphTable:
+        return "truncated glyph table";
+    case PsfProblem::ShortUnicodeTable:
+        return "truncated Unicode table";
+    }
+    return "no problem";
+}
+
+bool hasPsfMagic(const unsigned char* bytes, std::size_t size) {
+    return startsWith(bytes, size, psf1Magic, sizeof psf1Magic) ||
+           startsWith(bytes, size, psf2Magic, sizeof psf2Magic);
+}
+
+PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) {
+    font = PsfFont{};
+    PsfProblem problem = PsfProblem::NotPsf;
+    if (startsWith(bytes, size, psf2Magic, sizeof psf2Magic)) {
+        problem = readPsf2(bytes, size, font);
+    } else if (startsWith(bytes, size, psf1Magic, sizeof psf1Magic)) {
+        problem = readPsf1(bytes, size, font);
+    }
+    if (problem != PsfProblem::None) {
+        return problem;
+    }
+    // glyphs < 2^32 and a glyph's bytes < 2^64 / 2^32: the product fits, and is checked
+    // against what is there before anything past the header is read.
+    const std::size_t glyphBytes = font.height * font.lineBytes;
+    const std::size_t tableSpace = size - font.headerBytes;
+    if (glyphBytes > tableSpace || font.glyphs > tableSpace / glyphBytes) {
+        return PsfProblem::ShortGlyphTable;
+    }
+    font.header = bytes;
+    font.glyphTable = bytes + font.headerBytes;
+    font.rest = font.glyphTable + font.glyphs * glyphBytes;
+    font.restBytes = tableSpace - font.glyphs * glyphBytes;
+    if (font.hasTable) {
+        const bool whole = font.version == PsfVersion::Psf1
+                               ? walkPsf1Table(font.rest, font.restBytes, font.glyphs)
+                               : walkPsf2Table(font.rest, font.restBytes, font.glyphs);
+        if (!whole) {
+            return PsfProblem::ShortUnicodeTable;
+        }
+    }
+    return PsfProblem::None;
+}
+
+std::size_t psfBytes(const PsfFont& font, std::size_t newHeight) {
+    return font.headerBytes + font.glyphs * newHeight * font.lineBytes + font.restBytes;
+}
+
+void writePsf(const PsfFont& font, std::size_t newHeight, unsigned char* output) {
+    std::memcpy(output, font.header, font.headerBytes);
+    if (font.version == PsfVersion::Psf1) {
+        output[3] = static_cast<unsigned char>(newHeight);
+    } else {
+        putLittle32(output + charSize, newHeight * font.lineBytes);
+        putLittle32(output + heightField, newHeight);
+    }
+    unsigned char* glyphs = output + font.headerBytes;
+    changeCellHeight(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, glyphs);
+    std::memcpy(glyphs + font.glyphs * newHeight * font.lineBytes, font.rest, font.restBytes);
+}
+
+} // namespace cellfit

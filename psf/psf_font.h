@@ -1,0 +1,58 @@
+// PSF fonts, as the Linux console keeps them: header, glyph table and Unicode table, read
+// from and written to bytes in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cellfit {
+
+enum class PsfVersion : unsigned char { Psf1, Psf2 };
+
+// A PSF font, laid over the bytes it was read from.
+struct PsfFont {
+    PsfVersion version;
+    std::size_t glyphs;
+    std::size_t width;     // pixels in a scan line
+    std::size_t height;    // scan lines in a glyph
+    std::size_t lineBytes; // bytes in a scan line: width / 8, rounded up
+    bool hasTable;         // a Unicode table follows the glyphs
+    const unsigned char* header;
+    std::size_t headerBytes;
+    const unsigned char* glyphTable; // glyphs * height * lineBytes bytes
+    const unsigned char* rest;       // the Unicode table, and anything after it
+    std::size_t restBytes;
+};
+
+enum class PsfProblem : unsigned char {
+    None,
+    NotPsf,
+    ShortHeader,
+    HeaderTooSmall,
+    UnknownVersion,
+    NoGlyphs,
+    EmptyGlyphs,
+    GlyphSizeMismatch,
+    ShortGlyphTable,
+    ShortUnicodeTable,
+};
+
+// The reason for a problem, as a user is told it.
+const char* describe(PsfProblem problem);
+
+// True when the bytes start as a PSF1 or PSF2 font does.
+bool hasPsfMagic(const unsigned char* bytes, std::size_t size);
+
+// Reads the font in `bytes`; `font` points into them. Every size is checked against
+// `size` before anything is read, and the Unicode table is walked to its last entry.
+PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font);
+
+// The size of the font with `newHeight` scan lines a glyph.
+std::size_t psfBytes(const PsfFont& font, std::size_t newHeight);
+
+// Writes the font with `newHeight` scan lines a glyph into `output` (psfBytes long): the
+// same header but for the height and the glyph size, every glyph's top scan lines with
+// blank lines below, and the Unicode table and all after it byte for byte.
+void writePsf(const PsfFont& font, std::size_t newHeight, unsigned char* output);
+
+} // namespace cellfit
