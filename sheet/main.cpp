@@ -1,6 +1,8 @@
-// cellfit-sheet: draws a bitmap screen font as a PNG picture of its 256 glyphs.
+// cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture.
 #include "file/careful_file.h"
 #include "font/font_image.h"
+#include "gzip/font_file.h"
+#include "psf/psf_font.h"
 #include "sheet/sheet.h"
 
 #include <cerrno>
@@ -19,8 +21,8 @@ namespace {
 
 constexpr int failureStatus = 255;
 
-FontImage font;
-Rgb row[sheetWidth];
+SheetFont font;
+Rgb row[maxSheetWidth];
 
 // Where libpng's output goes, and why it stopped, if it did.
 struct PictureOutput {
@@ -39,23 +41,50 @@ struct PictureOutput {
     std::exit(failureStatus);
 }
 
-void loadFont(const char* name) {
-    const int handle = open(name, O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        failWith(std::strerror(errno), name);
-    }
-    const ssize_t count = readFully(handle, font.bytes, inputCapacity);
-    if (count < 0) {
-        failWith(std::strerror(errno), name);
-    }
-    (void)close(handle); // read only: all it read is in hand
-    if (count == 0) {
+// A headerless font: 256 glyphs of one byte a scan line, its height from its size.
+void takeHeaderless(const FontFile& file, const char* name) {
+    if (file.size == 0) {
         failWith("empty file, not a font", name);
     }
-    if (static_cast<std::size_t>(count) > maxInputBytes) {
+    if (file.size > maxInputBytes) {
         failWith("too big for a font (8448 bytes or more)", name);
     }
-    font.height = heightFromSize(static_cast<std::size_t>(count));
+    const auto height = static_cast<std::size_t>(heightFromSize(file.size));
+    font = SheetFont{file.bytes, glyphCount, 8, height, 1};
+}
+
+void takePsf(const FontFile& file, const char* name) {
+    PsfFont psf{};
+    const PsfProblem problem = readPsf(file.bytes, file.size, psf);
+    if (problem != PsfProblem::None) {
+        failWith(describe(problem), name);
+    }
+    font = SheetFont{psf.glyphTable, psf.glyphs, psf.width, psf.height, psf.lineBytes};
+}
+
+// A PSF font is known by its magic, a gzipped one by its content; any other file is a
+// headerless font.
+void loadFont(const char* name) {
+    FontFile file{};
+    const FontFileProblem problem = readFontFile(name, file);
+    if (problem == FontFileProblem::CannotRead) {
+        failWith(std::strerror(errno), name);
+    }
+    const bool psf = hasPsfMagic(file.bytes, file.size);
+    if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
+        takeHeaderless(file, name);
+    }
+    if (problem != FontFileProblem::None) {
+        failWith(describe(problem), name);
+    }
+    if (psf) {
+        takePsf(file, name);
+    } else {
+        takeHeaderless(file, name);
+    }
+    if (!drawable(font)) {
+        failWith("too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)", name);
+    }
 }
 
 PictureOutput& outputOf(png_structp png) {
@@ -97,11 +126,11 @@ bool writeSheet(PictureOutput& output) {
         return false;
     }
     png_set_write_fn(png, &output, writeBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth),
-                 static_cast<png_uint_32>(sheetHeight(font.height)), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth(font)),
+                 static_cast<png_uint_32>(sheetHeight(font)), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < sheetHeight(font.height); ++y) {
+    for (int y = 0; y < sheetHeight(font); ++y) {
         drawSheetRow(font, y, row);
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): packed RGB bytes
         png_write_row(png, reinterpret_cast<png_const_bytep>(row));

@@ -3,33 +3,55 @@
 namespace cellfit {
 namespace {
 
-constexpr int sheetRows = glyphCount / sheetColumns;
+int sheetRows(const SheetFont& font) {
+    return static_cast<int>((font.glyphs + sheetColumns - 1) / sheetColumns);
+}
 
-int cellHeight(int fontHeight) {
-    return fontHeight * pixelsPerBit;
+int cellWidth(const SheetFont& font) {
+    return static_cast<int>(font.width) * pixelsPerBit;
+}
+
+int cellHeight(const SheetFont& font) {
+    return static_cast<int>(font.height) * pixelsPerBit;
+}
+
+bool inked(const SheetFont& font, std::size_t glyph, std::size_t line, std::size_t bit) {
+    if (glyph >= font.glyphs) {
+        return false; // the last row's cells past the last glyph
+    }
+    const unsigned char* scanLine = font.glyphTable + (glyph * font.height + line) * font.lineBytes;
+    return (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0;
 }
 
 } // namespace
 
-int sheetHeight(int fontHeight) {
-    return sheetRows * (cellHeight(fontHeight) + 1) + 1;
+bool drawable(const SheetFont& font) {
+    return font.glyphs <= maxSheetGlyphs && font.width <= maxSheetGlyphWidth &&
+           font.height <= maxSheetGlyphHeight && font.lineBytes * 8 >= font.width;
 }
 
-void drawSheetRow(const FontImage& font, int y, Rgb* row) {
-    const int height = font.height;
-    const int rowPitch = cellHeight(height) + 1;
+int sheetWidth(const SheetFont& font) {
+    return sheetColumns * (cellWidth(font) + 1) + 1;
+}
+
+int sheetHeight(const SheetFont& font) {
+    return sheetRows(font) * (cellHeight(font) + 1) + 1;
+}
+
+void drawSheetRow(const SheetFont& font, int y, Rgb* row) {
+    const int rowPitch = cellHeight(font) + 1;
+    const int columnPitch = cellWidth(font) + 1;
     const int inRow = y % rowPitch;
-    for (int x = 0; x < sheetWidth; ++x) {
-        const int inColumn = x % (cellWidth + 1);
+    for (int x = 0; x < sheetWidth(font); ++x) {
+        const int inColumn = x % columnPitch;
         if (inRow == 0 || inColumn == 0) {
             row[x] = gridColour;
             continue;
         }
-        const int glyph = y / rowPitch * sheetColumns + x / (cellWidth + 1);
-        const int line = (inRow - 1) / pixelsPerBit;
-        const int bit = (inColumn - 1) / pixelsPerBit;
-        const unsigned char scanLine = font.bytes[glyph * height + line];
-        row[x] = (scanLine & (0x80U >> bit)) != 0 ? inkColour : paperColour;
+        const auto glyph = static_cast<std::size_t>(y / rowPitch * sheetColumns + x / columnPitch);
+        const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
+        const auto bit = static_cast<std::size_t>((inColumn - 1) / pixelsPerBit);
+        row[x] = inked(font, glyph, line, bit) ? inkColour : paperColour;
     }
 }
 

@@ -1,7 +1,5 @@
-// The picture of a font: its 256 glyphs in a 16 x 16 grid, drawn as RGB pixels.
+// The picture of a font: its glyphs in a grid 16 cells wide, drawn as RGB pixels.
 #pragma once
-
-#include "font/font_image.h"
 
 #include <cstddef>
 
@@ -9,7 +7,21 @@ namespace cellfit {
 
 constexpr int sheetColumns = 16;
 constexpr int pixelsPerBit = 3;
-constexpr int glyphWidth = 8; // bits of a scan line, most significant leftmost
+
+// The largest fonts drawn, which bound the picture's rows and their length.
+constexpr std::size_t maxSheetGlyphs = 65536;
+constexpr std::size_t maxSheetGlyphWidth = 64;
+constexpr std::size_t maxSheetGlyphHeight = 256;
+
+// The glyphs to draw: `glyphs` cells of `height` scan lines of `lineBytes` bytes, of
+// which the first `width` bits are pixels, most significant bit leftmost.
+struct SheetFont {
+    const unsigned char* glyphTable;
+    std::size_t glyphs;
+    std::size_t width;
+    std::size_t height;
+    std::size_t lineBytes;
+};
 
 struct Rgb {
     unsigned char red, green, blue;
@@ -22,12 +34,13 @@ constexpr Rgb gridColour{90, 140, 220};
 static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as packed RGB bytes");
 
 // Each cell is framed by one grid line, shared with its neighbours.
-constexpr int cellWidth = glyphWidth * pixelsPerBit;
-constexpr int sheetWidth = sheetColumns * (cellWidth + 1) + 1;
+constexpr int maxSheetWidth = sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
 
-int sheetHeight(int fontHeight);
+bool drawable(const SheetFont& font);
+int sheetWidth(const SheetFont& font);
+int sheetHeight(const SheetFont& font);
 
 // Fills `row` (sheetWidth pixels) with row `y` of the picture of `font`.
-void drawSheetRow(const FontImage& font, int y, Rgb* row);
+void drawSheetRow(const SheetFont& font, int y, Rgb* row);
 
 } // namespace cellfit
