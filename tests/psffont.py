@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""PSF fonts for the tests, made independently of cellfit-psf.
+
+  psffont.py make DIR              writes every fixture into DIR, with DIR/manifest.tsv:
+                                   name, then "ok" with version, glyphs, width, height and
+                                   table (0 or 1), or "bad" with the reason cellfit-psf gives
+  psffont.py resize FILE HEIGHT    FILE (PSF, plain) at HEIGHT scan lines: the header's height
+                                   and glyph size changed, each glyph's top lines kept with
+                                   zero lines below, everything after the glyphs as it was
+  psffont.py glyphs FILE           prints the glyph count, width, height and the glyph table
+                                   in hexadecimal, one glyph a line
+"""
+import gzip
+import os
+import struct
+import sys
+
+
+def glyph_table(glyphs, height, line_bytes):
+    """Every byte differs from its neighbours, and no glyph is blank."""
+    return bytes((g * 31 + i * 7 + 1) % 251 + 1
+                 for g in range(glyphs) for i in range(height * line_bytes))
+
+
+def psf1_table(glyphs, sequences):
+    out = b""
+    for g in range(glyphs):
+        out += struct.pack("<H", 0x20 + g)
+        if g % 3 == 0:
+            out += struct.pack("<H", 0x400 + g)
+        if sequences and g % 5 == 0:
+            out += struct.pack("<HHH", 0xFFFE, 0x41 + g % 26, 0x301)
+        out += struct.pack("<H", 0xFFFF)
+    return out
+
+
+def psf2_table(glyphs, sequences):
+    out = b""
+    for g in range(glyphs):
+        out += chr(0x20 + g).encode()
+        if g % 3 == 0:
+            out += chr(0x400 + g).encode()
+        if sequences and g % 5 == 0:
+            out += b"\xfe" + chr(0x41 + g % 26).encode() + "\u0301".encode()
+        out += b"\xff"
+    return out
+
+
+def psf1(glyphs=256, height=16, table=False, sequences=False):
+    mode = (1 if glyphs == 512 else 0) | (2 if table else 0) | (4 if sequences else 0)
+    body = glyph_table(glyphs, height, 1)
+    return bytes([0x36, 0x04, mode, height]) + body + (psf1_table(glyphs, sequences) if table else b"")
+
+
+def psf2(glyphs=256, width=8, height=16, table=False, sequences=False, header_size=32,
+         version=0, charsize=None, extra_header=b""):
+    line_bytes = (width + 7) // 8
+    if charsize is None:
+        charsize = height * line_bytes
+    header = struct.pack("<8I", 0x864AB572, version, header_size, 1 if table else 0, glyphs,
+                         charsize, height, width)
+    header += extra_header.ljust(max(0, header_size - 32), b"\x5a")
+    body = glyph_table(glyphs, height, line_bytes)
+    return header + body + (psf2_table(glyphs, sequences) if table else b"")
+
+
+def fixtures():
+    """name -> (bytes, expectation): ("ok", version, glyphs, width, height, table) or ("bad", reason)"""
+    good = {
+        "psf1-256": (psf1(), (1, 256, 8, 16, 0)),
+        "psf1-256-table": (psf1(table=True), (1, 256, 8, 16, 1)),
+        "psf1-512": (psf1(glyphs=512, height=14), (1, 512, 8, 14, 0)),
+        "psf1-512-sequences": (psf1(glyphs=512, height=8, table=True, sequences=True), (1, 512, 8, 8, 1)),
+        "psf2-w6": (psf2(width=6, height=12, table=True, sequences=True), (2, 256, 6, 12, 1)),
+        "psf2-w8": (psf2(width=8, height=16, table=True, sequences=True), (2, 256, 8, 16, 1)),
+        "psf2-w9": (psf2(glyphs=512, width=9, height=18, table=True, sequences=True), (2, 512, 9, 18, 1)),
+        "psf2-w12": (psf2(width=12, height=24, table=True, sequences=True), (2, 256, 12, 24, 1)),
+        "psf2-w16": (psf2(glyphs=512, width=16, height=32, table=True, sequences=True), (2, 512, 16, 32, 1)),
+        "psf2-no-table": (psf2(width=10, height=20), (2, 256, 10, 20, 0)),
+        "psf2-long-header": (psf2(width=8, height=8, header_size=40, table=True), (2, 256, 8, 8, 1)),
+        "psf2-few-glyphs": (psf2(glyphs=3, width=8, height=6, table=True), (2, 3, 8, 6, 1)),
+    }
+    whole = psf2(width=8, height=16, table=True, sequences=True)
+    whole1 = psf1(table=True)
+    bad = {
+        "not-psf": (b"this is not a font at all", "not a PSF font"),
+        "empty": (b"", "not a PSF font"),
+        "psf1-short-header": (b"\x36\x04\x00", "truncated PSF header"),
+        "psf2-short-header": (whole[:20], "truncated PSF header"),
+        "psf2-header-beyond-file": (psf2(header_size=4096)[:100], "truncated PSF header"),
+        "psf2-header-size-16": (psf2(header_size=16), "PSF2 header size below 32"),
+        "psf2-version-1": (psf2(version=1), "PSF2 version other than 0"),
+        "psf2-no-glyphs": (psf2(glyphs=0), "no glyphs"),
+        "psf2-width-0": (psf2(width=0, height=16), "glyphs of no pixels"),
+        "psf1-height-0": (psf1(height=0), "glyphs of no pixels"),
+        "psf2-charsize-wrong": (psf2(width=12, height=16, charsize=16), "glyph size does not match width and height"),
+        "psf1-short-glyphs": (psf1()[:1000], "truncated glyph table"),
+        "psf2-short-glyphs": (whole[:32 + 255 * 16], "truncated glyph table"),
+        "psf2-huge-count": (psf2(glyphs=1)[:32].replace(struct.pack("<I", 1), struct.pack("<I", 0xFFFFFFFF), 1)
+                            + whole[32:5000], "truncated glyph table"),
+        "psf1-short-table": (whole1[:-3], "truncated Unicode table"),
+        "psf2-short-table": (whole[:-1], "truncated Unicode table"),
+    }
+    out = {name: (data, ("ok",) + expect) for name, (data, expect) in good.items()}
+    out.update({name: (data, ("bad", reason)) for name, (data, reason) in bad.items()})
+    return out
+
+
+def read_psf(data):
+    if data[:2] == b"\x36\x04":
+        mode, height = data[2], data[3]
+        return 4, (512 if mode & 1 else 256), 8, height, 1
+    (_, _, header_size, _, glyphs, _, height, width) = struct.unpack("<8I", data[:32])
+    return header_size, glyphs, width, height, (width + 7) // 8
+
+
+def resize(data, new_height):
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    header = bytearray(data[:header_size])
+    if data[:2] == b"\x36\x04":
+        header[3] = new_height
+    else:
+        struct.pack_into("<II", header, 20, new_height * line_bytes, new_height)
+    old_cell, new_cell = height * line_bytes, new_height * line_bytes
+    keep = min(old_cell, new_cell)
+    glyph_bytes = b"".join(
+        data[header_size + g * old_cell:header_size + g * old_cell + keep] + bytes(new_cell - keep)
+        for g in range(glyphs))
+    return bytes(header) + glyph_bytes + data[header_size + glyphs * old_cell:]
+
+
+def make(directory):
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, "manifest.tsv"), "w") as manifest:
+        for name, (data, expect) in fixtures().items():
+            with open(os.path.join(directory, name + ".psf"), "wb") as f:
+                f.write(data)
+            manifest.write("\t".join([name] + [str(e) for e in expect]) + "\n")
+            if expect[0] == "ok":
+                for height in (4, 14, 32):
+                    with open(os.path.join(directory, f"{name}.at{height}"), "wb") as f:
+                        f.write(resize(data, height))
+
+
+def main(args):
+    if args[:1] == ["make"]:
+        make(args[1])
+    elif args[:1] == ["resize"]:
+        with open(args[1], "rb") as f:
+            data = f.read()
+        if data[:2] == b"\x1f\x8b":
+            data = gzip.decompress(data)
+        sys.stdout.buffer.write(resize(data, int(args[2])))
+    elif args[:1] == ["glyphs"]:
+        with open(args[1], "rb") as f:
+            data = f.read()
+        header_size, glyphs, width, height, line_bytes = read_psf(data)
+        print(glyphs, width, height)
+        cell = height * line_bytes
+        for g in range(glyphs):
+            print(data[header_size + g * cell:header_size + (g + 1) * cell].hex())
+    else:
+        sys.exit(__doc__)
+
+
+main(sys.argv[1:])
