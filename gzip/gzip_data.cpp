@@ -36,7 +36,9 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
     GunzipResult result = GunzipResult::Done;
     for (;;) {
         const int status = inflate(&stream, Z_NO_FLUSH);
-        if (stream.total_out > capacity) {
+        // Counted from the buffer: each member's inflateReset starts total_out again.
+        unpackedSize = static_cast<std::size_t>(stream.next_out - out);
+        if (unpackedSize > capacity) {
             result = GunzipResult::TooBig;
             break;
         }
@@ -60,7 +62,6 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
             break;
         }
     }
-    unpackedSize = stream.total_out;
     inflateEnd(&stream);
     return result;
 }
