@@ -140,3 +140,35 @@ CASES
     [ "$(pixels sheet.png)" = "401 785" ] || return 1
     [ "$(listing)" = "$(printf 'expected-stderr\nsheet.png\nstderr\nstdout')" ]
 }
+
+@test "PSF fonts of any width, gzipped or not; 512 glyphs make a 16 x 32 grid" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    gzip -c fx/psf2-w6.psf >w6.gz
+    # font, picture width and height: 16 columns of cells 3 pixels a bit, and grid lines
+    while read -r font size; do
+        rm -f sheet.png
+        run_sheet "$font" sheet.png
+        expect 0 "" || { echo "font: $font"; return 1; }
+        [ "$(pixels sheet.png)" = "$size" ] || { echo "$font: $(pixels sheet.png)"; return 1; }
+    done <<'CASES'
+        fx/psf1-512.psf        401 1377
+        fx/psf1-256-table.psf  401 785
+        fx/psf2-w9.psf         449 1761
+        fx/psf2-w12.psf        593 1169
+        fx/psf2-w16.psf        785 3105
+        fx/psf2-few-glyphs.psf 401 20
+        w6.gz                  305 593
+CASES
+    # Glyph 0 of the 9-pixel font: scan line 0 is 02 09, scan line 9 is 80 87, so its ninth
+    # pixel, in the second byte, is paper on line 0 and ink on line 9; then the grid.
+    run_sheet fx/psf2-w9.psf sheet.png
+    actual=$(pixels sheet.png 19 1  25 1  25 28  28 1)
+    [ "$actual" = "$(printf '%s\n' "$INK" "$PAPER" "$INK" "$GRID")" ] || { echo "$actual"; return 1; }
+}
+
+@test "a malformed PSF font is refused with the reason" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    run_sheet fx/psf2-short-table.psf sheet.png
+    expect 255 "cellfit-sheet: fx/psf2-short-table.psf: truncated Unicode table\n"
+    [ ! -e sheet.png ]
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bats
+# cellfit-psf on every console font that Debian's packages install.
+
+load helpers
+
+@test "every 256- and 512-glyph console font converts to 8, 14, 16 and 32 and back" {
+    require "console fonts and psfgettable (console-setup-linux, console-data, kbd)" \
+        sh -c 'ls /usr/share/consolefonts/*.psf* && command -v psfgettable' || return 1
+    python3 "$SOURCE_DIR/tests/console_fonts.py" "$CELLFIT_PSF" /usr/share/consolefonts "$WORK" >report
+    cat report >&3
+    grep -q '^console fonts: checked [1-9]' report
+}
