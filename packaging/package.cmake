@@ -18,7 +18,7 @@ function(cellfit_gzip source output)
         DEPENDS ${source})
 endfunction()
 
-set(manual_pages cellfit.1 cellfit-sheet.1)
+set(manual_pages cellfit.1 cellfit-psf.1 cellfit-sheet.1)
 set(compressed)
 foreach(page ${manual_pages})
     cellfit_gzip(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/${page}.gz)
@@ -27,7 +27,7 @@ endforeach()
 cellfit_gzip(${packaging_out}/changelog ${packaging_out}/changelog.gz)
 add_custom_target(cellfit_documents ALL DEPENDS ${compressed} ${packaging_out}/changelog.gz)
 
-install(TARGETS cellfit cellfit-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS cellfit cellfit-psf cellfit-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging_out}/changelog.gz ${packaging_out}/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

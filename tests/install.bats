@@ -20,16 +20,29 @@ load helpers
     done <messages
 }
 
-@test "the install puts both commands and both pages in place" {
+@test "the manual page of cellfit-psf gives every reason it can print" {
+    sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/gzip/font_file.cpp" >reasons
+    grep -o 'failWith("[^"]*"' "$SOURCE_DIR/psfapp/main.cpp" | sed 's/failWith("//; s/"$//' >>reasons
+    [ "$(wc -l <reasons)" -ge 12 ]
+    rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit-psf.1" 2>/dev/null | tr -s ' ')
+    while read -r reason; do
+        case $reason in "no problem" | "cannot be read") continue ;; esac
+        grep -qF "$reason" <<<"$rendered" || { echo "not in cellfit-psf(1): $reason"; return 1; }
+    done <reasons
+}
+
+@test "the install puts the commands and their pages in place" {
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
     (cd prefix && find . -type f | sort) >installed
-    printf '%s\n' ./bin/cellfit ./bin/cellfit-sheet ./share/doc/cellfit/changelog.gz \
-        ./share/doc/cellfit/copyright ./share/man/man1/cellfit-sheet.1.gz \
+    printf '%s\n' ./bin/cellfit ./bin/cellfit-psf ./bin/cellfit-sheet \
+        ./share/doc/cellfit/changelog.gz ./share/doc/cellfit/copyright \
+        ./share/man/man1/cellfit-psf.1.gz ./share/man/man1/cellfit-sheet.1.gz \
         ./share/man/man1/cellfit.1.gz >expected
     diff expected installed
     [ -x prefix/bin/cellfit ]
     [ -x prefix/bin/cellfit-sheet ]
-    for page in cellfit cellfit-sheet; do
+    [ -x prefix/bin/cellfit-psf ]
+    for page in cellfit cellfit-psf cellfit-sheet; do
         zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$SOURCE_DIR/man/$page.1"
     done
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }

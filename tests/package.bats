@@ -32,9 +32,11 @@ need_package() {
     dpkg-deb -c "$DEB" | awk '$1 ~ /^-/ { print $1, $2, $6 }' | sort -k3 >contents
     printf '%s\n' \
         "-rwxr-xr-x root/root ./usr/bin/cellfit" \
+        "-rwxr-xr-x root/root ./usr/bin/cellfit-psf" \
         "-rwxr-xr-x root/root ./usr/bin/cellfit-sheet" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/copyright" \
+        "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-psf.1.gz" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-sheet.1.gz" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit.1.gz" >expected
     diff expected contents
@@ -43,6 +45,7 @@ need_package() {
     depends=$(dpkg-deb -f "$DEB" Depends)
     [[ $depends == *libc6* ]]
     [[ $depends == *libpng16-16* ]]
+    [[ $depends == *zlib1g* ]]
     maintainer=$(dpkg-deb -f "$DEB" Maintainer)
     [[ $maintainer =~ ^[^@]+\ \<[^@]+@[a-z0-9-]+\.[a-z]+\>$ ]]
     # the extended description: the lines after the synopsis
@@ -53,7 +56,7 @@ need_package() {
     need_package || return 1
     require hardening-check command -v hardening-check || return 1
     dpkg -x "$DEB" root
-    for binary in root/usr/bin/cellfit root/usr/bin/cellfit-sheet; do
+    for binary in root/usr/bin/cellfit root/usr/bin/cellfit-psf root/usr/bin/cellfit-sheet; do
         file -b "$binary" | grep -q ', stripped' || { file "$binary"; return 1; }
         # Control flow protection is no flag of Debian 12's dpkg-buildflags, and its C
         # library's start files carry no such mark, so no binary linked there can show it.
@@ -74,7 +77,7 @@ need_package() {
     expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
     fontbytes resize "$SAMPLE" 14 >expected.font
     same_bytes expected.font out.font
-    for page in cellfit cellfit-sheet; do
+    for page in cellfit cellfit-psf cellfit-sheet; do
         MANWIDTH=80 man -l "root/usr/share/man/man1/$page.1.gz" 2>warnings >page.txt
         [ ! -s warnings ] || { cat warnings; return 1; }
         grep -q "^NAME" page.txt
