@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The cost of one cellfit-psf conversion of a gzipped PSF2 font into a gzipped result, as
+# instructions counted by callgrind, against the work the job cannot avoid: one gzip -dc
+# of the input and one gzip -9n of the result, run as two commands. Fails above that sum.
+# Usage: bench/psf-cost.sh [cellfit-psf binary] [gzipped PSF2 font]
+#   (default: build/default/cellfit-psf, a Terminus font from Debian's console-setup-linux)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cellfit_psf=$(realpath "${1:-$root/build/default/cellfit-psf}")
+font=${2:-/usr/share/consolefonts/Uni3-TerminusBold32x16.psf.gz}
+if [ ! -f "$font" ]; then
+    echo "psf-cost: no $font here (Debian's console-setup-linux has it)" >&2
+    [ "${CI:-}" = true ] && exit 1
+    exit 77 # skipped
+fi
+font=$(realpath "$font")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null --trace-children=no "$@" 2>&1 \
+        >/dev/null </dev/null | sed -n 's/.*I *refs: *//p' | tr -d ,
+}
+
+"$cellfit_psf" "$font" plain.psf 14 2>/dev/null </dev/null
+conversion=$(instructions "$cellfit_psf" "$font" out.psf.gz 14)
+[ -s out.psf.gz ] || { echo "psf-cost: the conversion wrote no font" >&2; exit 1; }
+unpack=$(instructions gzip -dc "$font")
+pack=$(instructions gzip -9n -c plain.psf)
+floor=$((unpack + pack))
+ratio=$(awk -v a="$conversion" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')
+echo "psf-cost: $(basename "$font") to 14 lines, gzipped: cellfit-psf $conversion instructions;" \
+    "gzip -dc $unpack + gzip -9n $pack = $floor: ratio $ratio (limit 1)"
+awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || { echo "psf-cost: over the limit" >&2; exit 1; }
