@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Draws the README's pictures: the sample font as shipped, and at 14 and 20 scan lines.
+# Draws the README's pictures: the sample font as shipped and at 14 and 20 scan lines, and
+# a console font from Debian's console-setup-linux as installed and at 14 scan lines (the
+# font itself is read where the package put it, never copied into the repository).
 # Usage: tools/make-pictures.sh [build directory]   (default: build/default)
+#   or:  cmake --build build/default --target pictures
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/default}")
 out=$root/docs/pictures
+console_font=/usr/share/consolefonts/Lat15-Terminus16.psf.gz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,4 +18,12 @@ for height in 14 20; do
         2>/dev/null </dev/null
     "$build/cellfit-sheet" "$work/frame-8x$height.font" "$out/frame-8x$height.png"
 done
+
+if [ -f "$console_font" ]; then
+    "$build/cellfit-sheet" "$console_font" "$out/terminus-8x16.png"
+    "$build/cellfit-psf" "$console_font" "$work/terminus-8x14.psf.gz" 14 2>/dev/null </dev/null
+    "$build/cellfit-sheet" "$work/terminus-8x14.psf.gz" "$out/terminus-8x14.png"
+else
+    echo "no $console_font here (console-setup-linux): its pictures are left as they are" >&2
+fi
 echo "pictures written to $out"
