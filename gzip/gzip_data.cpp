@@ -70,21 +70,21 @@ std::size_t gzipBound(std::size_t size) {
     return compressBound(static_cast<uLong>(size)) + gzipHeaderAndTrailer;
 }
 
-std::size_t gzipBest(const unsigned char* bytes, std::size_t size, unsigned char* out) {
+std::size_t gzipBest(const unsigned char* plain, std::size_t size, unsigned char* packed) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzipWindow, memoryLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
         return 0;
     }
     // Without a header of its own, zlib writes no name and a time stamp of 0.
-    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.next_in = const_cast<Bytef*>(plain);
     stream.avail_in = count32(size);
-    stream.next_out = out;
+    stream.next_out = packed;
     stream.avail_out = count32(gzipBound(size));
     const int status = deflate(&stream, Z_FINISH);
-    const std::size_t packed = stream.total_out;
+    const std::size_t packedSize = stream.total_out;
     deflateEnd(&stream);
-    return status == Z_STREAM_END ? packed : 0;
+    return status == Z_STREAM_END ? packedSize : 0;
 }
 
 } // namespace cellfit

@@ -18,8 +18,8 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
 // The most bytes that gzipBest can make of `size` bytes.
 std::size_t gzipBound(std::size_t size);
 
-// Packs `bytes` as gzip -9n would: the best compression, no name, no time stamp. `out`
+// Packs `plain` as gzip -9n would: the best compression, no name, no time stamp. `packed`
 // holds gzipBound(size) bytes. Returns the packed size, or 0 if zlib fails.
-std::size_t gzipBest(const unsigned char* bytes, std::size_t size, unsigned char* out);
+std::size_t gzipBest(const unsigned char* plain, std::size_t size, unsigned char* packed);
 
 } // namespace cellfit

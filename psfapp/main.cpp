@@ -22,7 +22,7 @@ constexpr int failureStatus = 255;
 constexpr std::size_t maxOutputBytes = std::size_t{16} << 20U;
 
 unsigned char newFont[maxOutputBytes];
-unsigned char packedBytes[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBound, and more
+unsigned char packedFont[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBound, and more
 
 [[noreturn]] void usage() {
     (void)std::fputs("usage: cellfit-psf infile outfile height\n", stderr);
@@ -100,8 +100,8 @@ int main(int argc, char* argv[]) {
     const unsigned char* bytes = newFont;
     std::size_t count = size;
     if (packOutput) {
-        bytes = packedBytes;
-        count = gzipBest(newFont, size, packedBytes);
+        bytes = packedFont;
+        count = gzipBest(newFont, size, packedFont);
         if (count == 0) {
             failWith("cannot be packed", outfile);
         }

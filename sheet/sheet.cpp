@@ -48,7 +48,8 @@ void drawSheetRow(const SheetFont& font, int y, Rgb* row) {
             row[x] = gridColour;
             continue;
         }
-        const auto glyph = static_cast<std::size_t>(y / rowPitch * sheetColumns + x / columnPitch);
+        const std::size_t glyph = static_cast<std::size_t>(y / rowPitch) * sheetColumns +
+                                  static_cast<std::size_t>(x / columnPitch);
         const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
         const auto bit = static_cast<std::size_t>((inColumn - 1) / pixelsPerBit);
         row[x] = inked(font, glyph, line, bit) ? inkColour : paperColour;
