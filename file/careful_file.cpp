@@ -85,6 +85,16 @@ bool syncDirectory(const NewFile& file) {
     return !file.directorySyncs || fsync(file.directory) == 0 || directoryFlushUnsupported(errno);
 }
 
+// Sets up `file` for `path`, with nothing open but its directory. False if that cannot be
+// opened.
+bool beginFile(const char* path, bool replacing, NewFile& file) {
+    file.handle = -1;
+    file.replacing = replacing;
+    file.name = lastComponent(path);
+    file.temporary[0] = '\0';
+    return openDirectory(path, file);
+}
+
 FileStep failAt(FileStep step, NewFile& file) {
     abandonFile(file);
     return step;
@@ -151,11 +161,7 @@ void releaseSignals() {
 }
 
 FileStep createFile(const char* path, NewFile& file) {
-    file.handle = -1;
-    file.replacing = false;
-    file.name = lastComponent(path);
-    file.temporary[0] = '\0';
-    if (!openDirectory(path, file)) {
+    if (!beginFile(path, false, file)) {
         return FileStep::Directory;
     }
     // O_EXCL: a file that is there already, or a link to one that is not, is never used.
@@ -168,11 +174,7 @@ FileStep createFile(const char* path, NewFile& file) {
 }
 
 FileStep createReplacement(const char* path, NewFile& file) {
-    file.handle = -1;
-    file.replacing = true;
-    file.name = lastComponent(path);
-    file.temporary[0] = '\0';
-    if (!openDirectory(path, file)) {
+    if (!beginFile(path, true, file)) {
         return FileStep::Directory;
     }
     std::memcpy(file.temporary, temporaryPrefix, sizeof temporaryPrefix - 1);

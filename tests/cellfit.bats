@@ -70,13 +70,7 @@ CASES
         run_cellfit "$SAMPLE" new.font 8
         expect 0 "$BANNER" "$(input_height 16)" "$CREATED" || return 1
         [ "$(file_mode new.font)" = "$mode" ] || { echo "umask $mask: $(file_mode new.font)"; return 1; }
-    done <<'CASES'
-        077 600
-        027 640
-        022 644
-        002 664
-        000 666
-CASES
+    done < <(umask_modes)
 }
 
 @test "a height outside 4 to 32 is refused after the input height, and no file is touched" {

@@ -169,3 +169,9 @@ ssize_t write(int fd, const void *bytes, size_t count) {
 C
     cc -shared -fPIC -o "$BASE/short_writes.so" "$BASE/short_writes.c"
 }
+
+# The umasks a user may have, and the mode each gives a file made as a plain create: one
+# pair a line.
+umask_modes() {
+    printf '%s\n' "077 600" "027 640" "022 644" "002 664" "000 666"
+}

@@ -133,13 +133,7 @@ os.execv(sys.argv[1], sys.argv[1:])'
         run_cellfit "$SAMPLE" out.font 14
         expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED" || return 1
         [ "$(file_mode out.font)" = "$mode" ] || { echo "umask $mask: $(file_mode out.font)"; return 1; }
-    done <<'CASES'
-        077 600
-        027 640
-        022 644
-        002 664
-        000 666
-CASES
+    done < <(umask_modes)
 }
 
 @test "in a directory with a default ACL, a replaced font gets what a new one gets" {
