@@ -42,12 +42,14 @@ struct PictureOutput {
 }
 
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
+constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
+
 void takeHeaderless(const FontFile& file, const char* name) {
     if (file.size == 0) {
         failWith("empty file, not a font", name);
     }
     if (file.size > maxInputBytes) {
-        failWith("too big for a font (8448 bytes or more)", name);
+        failWith(tooBigForAFont, name);
     }
     const auto height = static_cast<std::size_t>(heightFromSize(file.size));
     font = SheetFont{file.bytes, glyphCount, 8, height, 1};
@@ -72,7 +74,7 @@ void loadFont(const char* name) {
     }
     const bool psf = hasPsfMagic(file.bytes, file.size);
     if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
-        takeHeaderless(file, name);
+        failWith(tooBigForAFont, name); // read as a headerless font, as it would be
     }
     if (problem != FontFileProblem::None) {
         failWith(describe(problem), name);
