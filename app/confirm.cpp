@@ -49,7 +49,9 @@ int awaitAnswer() {
 void confirmOverwrite(const char* outfile, int testHandle) {
     // The handle is of no further use, and closing it first keeps the answer from ever
     // coming from the file itself.
-    close(testHandle);
+    if (testHandle >= 0) {
+        (void)close(testHandle);
+    }
     sayName(Message::OverwriteQuestion, outfile);
     if (awaitAnswer() == 'n') {
         fail(Message::ProcessingTerminated);

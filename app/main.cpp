@@ -2,8 +2,12 @@
 #include "app/confirm.h"
 #include "app/height_text.h"
 #include "app/messages.h"
-#include "app/output_file.h"
-#include "file/careful_file.h"
+#include "app/write_font.h"
+#include "file/failure.h"
+#include "file/output_file.h"
+#include "file/signals.h"
+#include "file/standard_streams.h"
+#include "file/whole_io.h"
 #include "font/font_image.h"
 
 #include <fcntl.h>
@@ -58,6 +62,7 @@ int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
         return failureStatus;
     }
+    ignoreFileSizeSignal();
     say(Message::Banner);
     if (argc != 4) {
         usage();
@@ -70,17 +75,14 @@ int main(int argc, char* argv[]) {
     sayNumber(Message::InputHeight, input.height);
     changeHeight(input, requestedHeight(heightText), output);
 
-    const int testHandle = open(outfile, O_RDWR);
-    if (testHandle >= 0) {
+    int testHandle = -1;
+    const bool exists = testOutput(outfile, testHandle);
+    if (exists) {
         confirmOverwrite(outfile, testHandle);
     }
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
-    if (testHandle < 0) {
-        writeNewFile(outfile, output);
-    } else {
-        replaceFile(outfile, output);
-    }
+    writeFont(outfile, exists, output);
     say(Message::FontCreated);
     releaseSignals();
     return 0;

@@ -1,7 +1,8 @@
 #include "app/messages.h"
 
+#include "file/failure.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 namespace cellfit {
 namespace {
@@ -57,12 +58,12 @@ void sayNumber(Message message, int number) {
 
 void fail(Message message) {
     say(message);
-    std::exit(failureStatus);
+    endFailedRun();
 }
 
 void failOn(Message message, const char* fileName) {
     sayName(message, fileName);
-    std::exit(failureStatus);
+    endFailedRun();
 }
 
 } // namespace cellfit

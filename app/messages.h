@@ -23,14 +23,11 @@ enum class Message : unsigned char {
     FontCreated,
 };
 
-// The exit status of every run that does not end with a new font written.
-constexpr int failureStatus = 255;
-
 void say(Message message);
 void sayName(Message message, const char* fileName);
 void sayNumber(Message message, int number);
 
-// Prints the message and ends the run with failureStatus.
+// Prints the message and ends the run as every failed run ends (endFailedRun).
 [[noreturn]] void fail(Message message);
 [[noreturn]] void failOn(Message message, const char* fileName);
 

@@ -171,16 +171,14 @@ CASES
     [ "$(cat write-only)" = "write only" ]
 }
 
-@test "a full file system is a write error" {
+@test "a full file system is a write error, and leaves nothing" {
     need_tmpfs
     mkdir full
-    run_cellfit_on_full_tmpfs() {
-        unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full && "$@"; echo $? >status' sh \
-            "$CELLFIT" "$SAMPLE" full/out.font 32 >stdout 2>stderr </dev/null
-        status=$(cat status)
-    }
-    run_cellfit_on_full_tmpfs
+    unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full && "$@"; echo $? >status;
+        ls -A full >listing-after' sh "$CELLFIT" "$SAMPLE" full/out.font 32 >stdout 2>stderr </dev/null
+    status=$(cat status)
     expect 255 "$BANNER" "$(input_height 16)" "Write error on file full/out.font\n"
+    [ ! -s listing-after ] || { cat listing-after; return 1; }
 }
 
 @test "a failing close is reported for the file it concerns" {
@@ -198,76 +196,117 @@ CASES
     done
 }
 
-@test "a failing system call while a new font is made" {
+# nothing_left_but NAME...: the directory holds the test's own files and NAMEs, no more.
+nothing_left_but() {
+    local expected
+    expected=$(printf '%s\n' expected-stderr stderr stdout trace "$@" | sort -u)
+    [ "$(listing | grep -vx -e new.font -e trace | sort)" = "$(grep -vx -e new.font -e trace <<<"$expected")" ] ||
+        { echo "left: $(listing | tr '\n' ' ')"; return 1; }
+}
+
+@test "a failing system call while a new font is made leaves the whole font or nothing" {
     need_strace
     fontbytes resize "$SAMPLE" 14 >new.font
     dry_run "$CELLFIT" "$SAMPLE" out.font 14
     rm out.font
     # system call, the one to fail (counted from the trace), error, message (- for none:
-    # the font is written), what out.font holds afterwards
-    while IFS='|' read -r call after error message holds; do
+    # the font is written, else nothing is there afterwards)
+    while IFS='|' read -r call after error message; do
         rm -f out.font
         inject_at "$call" "$after" "error=$error" || return 1
         run_cellfit "$SAMPLE" out.font 14
         if [ "$message" = - ]; then
-            expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+            expect 0 "$BANNER" "$(input_height 16)" "$CREATED" && same_bytes new.font out.font &&
+                nothing_left_but out.font
         else
-            expect 255 "$BANNER" "$(input_height 16)" "$message out.font\n"
-        fi || { echo "case: $call $error"; return 1; }
-        case $holds in
-        nothing) [ ! -e out.font ] ;;
-        empty) [ -f out.font ] && [ ! -s out.font ] ;;
-        font) same_bytes new.font out.font ;;
-        esac || { echo "case: $call $error: out.font is not $holds"; return 1; }
+            expect 255 "$BANNER" "$(input_height 16)" "$message out.font\n" && nothing_left_but
+        fi || { echo "case: $call $after $error"; return 1; }
     done <<'CASES'
-openat|O_DIRECTORY|EMFILE|Cannot create file|nothing
-openat|O_EXCL|EACCES|Cannot create file|nothing
-write|O_EXCL|EIO|Write error on file|empty
-write|O_EXCL|ENOSPC|Write error on file|empty
-write|O_EXCL|EINTR|-|font
-fsync|O_EXCL|EIO|Write error on file|font
-fsync|^close.*out.font|EIO|Write error on file|font
-fsync|^close.*out.font|EINVAL|-|font
-fsync|^close.*out.font|EOPNOTSUPP|-|font
-fsync|^close.*out.font|ENOSYS|-|font
+openat|O_DIRECTORY|EMFILE|Cannot create file
+openat|O_EXCL|EACCES|Cannot create file
+write|O_EXCL|EIO|Write error on file
+write|O_EXCL|ENOSPC|Write error on file
+write|O_EXCL|EFBIG|Write error on file
+write|O_EXCL|EINTR|-
+fsync|O_EXCL|EIO|Write error on file
+renameat2|O_EXCL|EEXIST|Cannot create file
+renameat2|O_EXCL|EIO|Cannot create file
+renameat2|O_EXCL|EINVAL|-
+renameat2|O_EXCL|ENOSYS|-
+fsync|^renameat2|EIO|Write error on file
+fsync|^renameat2|EINVAL|-
+fsync|^renameat2|EOPNOTSUPP|-
+fsync|^renameat2|ENOSYS|-
+close|^renameat2|EIO|Cannot close file
 CASES
+    # A file system without the flag, whose hard link then finds the name taken.
+    runner=("${traced[@]}" -qq -o /dev/null -e trace=renameat2,linkat
+        -e inject=renameat2:error=EINVAL -e inject=linkat:error=EEXIST)
+    run_cellfit "$SAMPLE" out.font 14
+    expect 255 "$BANNER" "$(input_height 16)" "Cannot create file out.font\n"
+    nothing_left_but
 }
 
-@test "the new name is flushed to the disk: the directory's fsync follows the create" {
+@test "the new name is flushed to the disk: published without replacing, then the directory's fsync" {
     need_strace
     dry_run "$CELLFIT" "$SAMPLE" out.font 14
     here=$(pwd -P)
-    # the create, the font's own flush, its close, then the directory's flush
-    grep -E '^(openat\(.*O_EXCL|fsync|close\(.*out.font)' trace |
-        sed -E 's/^([a-z]+)\([^<]*<([^>]*)>.*/\1 \2/' >calls
-    printf '%s\n' "openat $here" "fsync $here/out.font" "close $here/out.font" "fsync $here" >expected
+    sed -n '/O_EXCL/,$p' trace | grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat|linkat|unlinkat)' |
+        sed -E 's/^([a-z0-9]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|' >calls
+    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "renameat2 $here" "fsync $here" \
+        "close $here/out.font" >expected
     diff expected calls
+    grep -q 'renameat2(.*RENAME_NOREPLACE)' trace
 }
 
-@test "with standard streams closed, no message ends up in the font file" {
+@test "killed at any system call of a new font's making, the name holds the whole font or nothing" {
     need_strace
     fontbytes resize "$SAMPLE" 14 >new.font
-    # the streams closed, the call that fails, what out.font holds afterwards
+    "${traced[@]}" -o trace "$CELLFIT" "$SAMPLE" out.font 14 </dev/null >/dev/null 2>&1
+    rm out.font
+    # every call of the run, as its name and which call of that name it is
+    awk -F'(' '/^[a-z]/ && $1 != "execve" && $1 != "exit_group" { print $1, ++count[$1] }' trace >calls
+    [ "$(wc -l <calls)" -gt 20 ] || return 1
+    while read -r call when; do
+        rm -f out.font
+        status=0
+        "${traced[@]}" -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$when" \
+            "$CELLFIT" "$SAMPLE" out.font 14 </dev/null >/dev/null 2>&1 || status=$?
+        [ "$status" -ne 0 ] || { echo "not killed at $call $when"; return 1; }
+        [ ! -e out.font ] || same_bytes new.font out.font ||
+            { echo "killed at $call $when: out.font is partial"; return 1; }
+    done <calls
+}
+
+@test "with standard streams closed, no message ends up in the font" {
+    need_strace
+    fontbytes resize "$SAMPLE" 14 >new.font
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
+    rm out.font
+    # the streams closed, the call that fails (- for none), what out.font holds afterwards
     while IFS='|' read -r closed call holds; do
         rm -f out.font
         redirections=""
         for stream in $closed; do redirections+=" $stream>&-"; done
+        inject=(-e trace=write)
+        [ "$call" = - ] || inject=(-e trace="$call" -e inject="$call:error=EIO:when=$(ordinal "$call" O_EXCL)")
         status=0
-        "${traced[@]}" -qq -o /dev/null -P "$PWD/out.font" -e trace="$call" -e inject="$call:error=EIO" \
+        "${traced[@]}" -qq -o /dev/null "${inject[@]}" \
             sh -c "exec \"\$@\" $redirections" sh "$CELLFIT" "$SAMPLE" out.font 14 </dev/null ||
             status=$?
-        [ "$status" -eq 255 ] || { echo "closed $closed, $call: status $status"; return 1; }
-        if [ "$holds" = empty ]; then
-            [ ! -s out.font ] || { echo "closed $closed, $call:"; cat -A out.font; return 1; }
+        if [ "$holds" = nothing ]; then
+            [ "$status" -eq 255 ] && [ ! -e out.font ]
         else
-            same_bytes new.font out.font || { echo "closed $closed, $call"; return 1; }
-        fi
+            [ "$status" -eq 0 ] && same_bytes new.font out.font
+        fi || { echo "closed $closed, $call: status $status"; return 1; }
+        [ -z "$(compgen -G '.cellfit-*')" ] || { echo "closed $closed, $call: left $(listing)"; return 1; }
     done <<'CASES'
-2|write|empty
-2|fsync|font
-1 2|write|empty
-1 2|fsync|font
-0 1 2|fsync|font
+2|-|font
+1 2|-|font
+0 1 2|-|font
+2|write|nothing
+1 2|fsync|nothing
+0 1 2|fsync|nothing
 CASES
 }
 

@@ -87,9 +87,11 @@ listing() {
 as_nobody() {
     need_root || return 1
     cp "$CELLFIT" "$BASE/cellfit"
+    cp "$CELLFIT_PSF" "$BASE/cellfit-psf"
     cp "$CELLFIT_SHEET" "$BASE/cellfit-sheet"
-    chmod 755 "$BASE/cellfit" "$BASE/cellfit-sheet"
+    chmod 755 "$BASE/cellfit" "$BASE/cellfit-psf" "$BASE/cellfit-sheet"
     CELLFIT=$BASE/cellfit
+    CELLFIT_PSF=$BASE/cellfit-psf
     CELLFIT_SHEET=$BASE/cellfit-sheet
     runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 }
@@ -129,7 +131,7 @@ traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace)
 # standard input from $answers, and keeps the trace (with file names behind descriptors) in
 # the file trace, so that a fault can then be aimed at one system call.
 dry_run() {
-    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,close,renameat "$@" \
+    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat "$@" \
         <"${answers:-/dev/null}" >/dev/null 2>&1
 }
 

@@ -295,7 +295,7 @@ write|O_EXCL|EIO|Write error on file|old
 write|O_EXCL|ENOSPC|Write error on file|old
 write|O_EXCL|EINTR|-|new
 fsync|O_EXCL|EIO|Write error on file|old
-close|^fsync|EIO|Cannot close file|old
+close|^renameat|EIO|Cannot close file|new
 renameat|O_EXCL|EACCES|Cannot erase file|old
 renameat|O_EXCL|EIO|Cannot erase file|old
 fsync|^renameat|EIO|Write error on file|new
@@ -310,10 +310,11 @@ CASES
     setup_old_font
     trace_replacement
     here=$(pwd -P)
-    grep -E '^(openat\(.*O_EXCL|fsync|close\(.*/\.cellfit-|renameat)' trace |
+    sed -n '/O_EXCL/,$p' trace | grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat)' |
         sed -E 's/^([a-z]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|' >calls
-    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "close $here/.cellfit-" \
-        "renameat $here" "fsync $here" >expected
+    # the font flushed, renamed, the directory flushed, and only then the font closed
+    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "renameat $here" "fsync $here" \
+        "close $here/out.font" >expected
     diff expected calls
 }
 
@@ -350,7 +351,8 @@ signal_number() {
     answer y
     remember_listing
     # the signal, and the call at which it arrives: the temporary file's create, its fsync
-    for signal in INT TERM HUP QUIT PIPE USR1 ALRM XFSZ; do
+    # (XFSZ is ignored: a file size limit is a write error)
+    for signal in INT TERM HUP QUIT PIPE USR1 ALRM; do
         for step in "openat O_EXCL" "fsync O_EXCL"; do
             read -r call after <<<"$step"
             cp old.font out.font

@@ -1,9 +1,12 @@
 // cellfit-psf: changes the character height of a PSF font, the Linux console's own kind.
 #include "app/confirm.h"
 #include "app/height_text.h"
-#include "file/careful_file.h"
+#include "file/failure.h"
+#include "file/font_file.h"
+#include "file/output_file.h"
+#include "file/signals.h"
+#include "file/standard_streams.h"
 #include "font/font_image.h"
-#include "gzip/font_file.h"
 #include "gzip/gzip_data.h"
 #include "psf/psf_font.h"
 
@@ -11,14 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace cellfit;
 
 namespace {
 
-constexpr int failureStatus = 255;
 constexpr std::size_t maxOutputBytes = std::size_t{16} << 20U;
 
 unsigned char newFont[maxOutputBytes];
@@ -26,11 +26,6 @@ unsigned char packedFont[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBou
 
 [[noreturn]] void usage() {
     (void)std::fputs("usage: cellfit-psf infile outfile height\n", stderr);
-    std::exit(failureStatus);
-}
-
-[[noreturn]] void failWith(const char* what, const char* name) {
-    (void)std::fprintf(stderr, "cellfit-psf: %s: %s\n", name, what);
     std::exit(failureStatus);
 }
 
@@ -44,15 +39,15 @@ PsfFont loadPsf(const char* infile, bool& gzipped) {
     FontFile file{};
     const FontFileProblem problem = readFontFile(infile, file);
     if (problem == FontFileProblem::CannotRead) {
-        failWith(std::strerror(errno), infile);
+        fail(infile, std::strerror(errno));
     }
     if (problem != FontFileProblem::None) {
-        failWith(describe(problem), infile);
+        fail(infile, describe(problem));
     }
     PsfFont font{};
     const PsfProblem psfProblem = readPsf(file.bytes, file.size, font);
     if (psfProblem != PsfProblem::None) {
-        failWith(describe(psfProblem), infile);
+        fail(infile, describe(psfProblem));
     }
     gzipped = file.gzipped;
     return font;
@@ -68,9 +63,23 @@ void reportInput(const char* infile, const PsfFont& font, bool gzipped) {
 std::size_t requestedHeight(const char* heightText) {
     const int height = parseHeight(heightText);
     if (height < minNewHeight || height > maxNewHeight) {
-        failWith("new height must be from 4 to 32 scan lines", heightText);
+        fail(heightText, "new height must be from 4 to 32 scan lines");
     }
     return static_cast<std::size_t>(height);
+}
+
+// The existence test: true when `outfile` is there to be asked about. Anything else than
+// its absence that keeps it from being opened is the run's end, with the reason.
+bool outputExists(const char* outfile) {
+    int testHandle = -1;
+    const bool exists = testOutput(outfile, testHandle);
+    if (!exists && errno != ENOENT) {
+        fail(outfile, std::strerror(errno));
+    }
+    if (exists) {
+        confirmOverwrite(outfile, testHandle);
+    }
+    return exists;
 }
 
 } // namespace
@@ -79,6 +88,8 @@ int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
         return failureStatus;
     }
+    ignoreFileSizeSignal();
+    commandName = "cellfit-psf";
     if (argc != 4) {
         usage();
     }
@@ -93,29 +104,23 @@ int main(int argc, char* argv[]) {
 
     const std::size_t size = psfBytes(font, newHeight);
     if (size > maxOutputBytes) {
-        failWith("the new font would be bigger than 16 MiB", infile);
+        fail(infile, "the new font would be bigger than 16 MiB");
     }
     writePsf(font, newHeight, newFont);
     const bool packOutput = endsWith(outfile, ".gz");
-    const unsigned char* bytes = newFont;
-    std::size_t count = size;
+    ByteSpan bytes{newFont, size};
     if (packOutput) {
-        bytes = packedFont;
-        count = gzipBest(newFont, size, packedFont);
-        if (count == 0) {
-            failWith("cannot be packed", outfile);
+        bytes = ByteSpan{packedFont, gzipBest(newFont, size, packedFont)};
+        if (bytes.count == 0) {
+            fail(outfile, "cannot be packed");
         }
     }
 
-    const int testHandle = open(outfile, O_RDWR | O_CLOEXEC);
-    if (testHandle >= 0) {
-        confirmOverwrite(outfile, testHandle);
-    }
+    const bool exists = outputExists(outfile);
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
-    const FileStep failed = writeWholeFile(outfile, testHandle >= 0, bytes, count);
-    if (failed != FileStep::None) {
-        failWith(std::strerror(errno), outfile);
+    if (writeOutput(outfile, exists, writeByteSpan, &bytes) != OutputStep::None) {
+        fail(outfile, std::strerror(errno));
     }
     (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s\n", outfile,
                        font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "");

@@ -1,6 +1,6 @@
-#include "gzip/font_file.h"
+#include "file/font_file.h"
 
-#include "file/careful_file.h"
+#include "file/whole_io.h"
 #include "gzip/gzip_data.h"
 
 #include <cerrno>

@@ -1,7 +1,11 @@
 // cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture.
-#include "file/careful_file.h"
+#include "file/failure.h"
+#include "file/font_file.h"
+#include "file/output_file.h"
+#include "file/signals.h"
+#include "file/standard_streams.h"
+#include "file/whole_io.h"
 #include "font/font_image.h"
-#include "gzip/font_file.h"
 #include "psf/psf_font.h"
 #include "sheet/sheet.h"
 
@@ -10,16 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace cellfit;
 
 namespace {
-
-constexpr int failureStatus = 255;
 
 SheetFont font;
 Rgb row[maxSheetWidth];
@@ -27,6 +27,7 @@ Rgb row[maxSheetWidth];
 // Where libpng's output goes, and why it stopped, if it did.
 struct PictureOutput {
     int handle;
+    bool drawn;       // the whole picture went out
     int writeError;   // errno of a failed write, or 0
     char reason[128]; // libpng's own reason, when no write failed
 };
@@ -36,20 +37,15 @@ struct PictureOutput {
     std::exit(failureStatus);
 }
 
-[[noreturn]] void failWith(const char* what, const char* name) {
-    (void)std::fprintf(stderr, "cellfit-sheet: %s: %s\n", name, what);
-    std::exit(failureStatus);
-}
-
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
 
 void takeHeaderless(const FontFile& file, const char* name) {
     if (file.size == 0) {
-        failWith("empty file, not a font", name);
+        fail(name, "empty file, not a font");
     }
     if (file.size > maxInputBytes) {
-        failWith(tooBigForAFont, name);
+        fail(name, tooBigForAFont);
     }
     const auto height = static_cast<std::size_t>(heightFromSize(file.size));
     font = SheetFont{file.bytes, glyphCount, 8, height, 1};
@@ -59,7 +55,7 @@ void takePsf(const FontFile& file, const char* name) {
     PsfFont psf{};
     const PsfProblem problem = readPsf(file.bytes, file.size, psf);
     if (problem != PsfProblem::None) {
-        failWith(describe(problem), name);
+        fail(name, describe(problem));
     }
     font = SheetFont{psf.glyphTable, psf.glyphs, psf.width, psf.height, psf.lineBytes};
 }
@@ -70,14 +66,14 @@ void loadFont(const char* name) {
     FontFile file{};
     const FontFileProblem problem = readFontFile(name, file);
     if (problem == FontFileProblem::CannotRead) {
-        failWith(std::strerror(errno), name);
+        fail(name, std::strerror(errno));
     }
     const bool psf = hasPsfMagic(file.bytes, file.size);
     if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
-        failWith(tooBigForAFont, name); // read as a headerless font, as it would be
+        fail(name, tooBigForAFont); // read as a headerless font, as it would be
     }
     if (problem != FontFileProblem::None) {
-        failWith(describe(problem), name);
+        fail(name, describe(problem));
     }
     if (psf) {
         takePsf(file, name);
@@ -85,7 +81,7 @@ void loadFont(const char* name) {
         takeHeaderless(file, name);
     }
     if (!drawable(font)) {
-        failWith("too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)", name);
+        fail(name, "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
 }
 
@@ -142,53 +138,42 @@ bool writeSheet(PictureOutput& output) {
     return true;
 }
 
-[[noreturn]] void failToWrite(const PictureOutput& output, const char* name) {
-    failWith(output.writeError != 0 ? std::strerror(output.writeError) : output.reason, name);
+// The picture goes into whatever writeOutput gives it, streamed by libpng.
+bool writePicture(int handle, void* context) {
+    auto& output = *static_cast<PictureOutput*>(context);
+    output.handle = handle;
+    output.drawn = writeSheet(output);
+    return output.drawn;
 }
 
-// A FIFO, a terminal or a device is written straight into: there is nothing there to
-// keep, and nothing there may be removed.
-void writeInto(const char* name) {
-    PictureOutput output{open(name, O_WRONLY | O_CLOEXEC), 0, {}};
-    if (output.handle < 0) {
-        failWith(std::strerror(errno), name);
+// The reason a picture was not written: the write that failed, libpng's own, or that of
+// the step after the drawing.
+const char* failureReason(const PictureOutput& output) {
+    if (!output.drawn && output.writeError != 0) {
+        return std::strerror(output.writeError);
     }
-    if (!writeSheet(output)) {
-        failToWrite(output, name);
+    if (!output.drawn && output.reason[0] != '\0') {
+        return output.reason;
     }
-    if (close(output.handle) != 0) {
-        failWith(std::strerror(errno), name);
-    }
+    return std::strerror(errno);
 }
 
-// A picture file, old or new, is replaced only by the complete new picture.
-void replacePicture(const char* name) {
-    NewFile file{};
+// An existing picture is replaced without a question, as a picture is made again at will.
+void saveSheet(const char* name) {
+    int testHandle = -1;
+    const bool exists = testOutput(name, testHandle);
+    if (!exists && errno != ENOENT) {
+        fail(name, std::strerror(errno));
+    }
+    if (testHandle >= 0) {
+        (void)close(testHandle);
+    }
+    PictureOutput output{-1, false, 0, {}};
     holdSignals();
-    if (createReplacement(name, file) != FileStep::None) {
-        failWith(std::strerror(errno), name);
-    }
-    PictureOutput output{file.handle, 0, {}};
-    if (!writeSheet(output)) {
-        abandonFile(file);
-        failToWrite(output, name);
-    }
-    if (finishFile(file) != FileStep::None) {
-        failWith(std::strerror(errno), name);
+    if (writeOutput(name, exists, writePicture, &output) != OutputStep::None) {
+        fail(name, failureReason(output));
     }
     releaseSignals();
-}
-
-void saveSheet(const char* name) {
-    struct stat target {};
-    if (stat(name, &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (S_ISDIR(target.st_mode)) {
-            failWith(std::strerror(EISDIR), name);
-        }
-        writeInto(name);
-        return;
-    }
-    replacePicture(name);
 }
 
 } // namespace
@@ -197,6 +182,8 @@ int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
         return failureStatus;
     }
+    ignoreFileSizeSignal();
+    commandName = "cellfit-sheet";
     if (argc != 3) {
         usage();
     }

@@ -1,0 +1,19 @@
+// How every command ends a run that failed: its one line said, status 255.
+#pragma once
+
+namespace cellfit {
+
+// The exit status of every run that does not end with its output written.
+constexpr int failureStatus = 255;
+
+// Ends a failed run once its message is out. Signals held meanwhile are let through first,
+// so that one that came during the run ends it as it would have (130 for an interrupt).
+[[noreturn]] void endFailedRun();
+
+// The name in front of a companion command's lines: "cellfit-psf: NAME: REASON".
+extern const char* commandName;
+
+// Prints "COMMAND: NAME: REASON" and ends the failed run.
+[[noreturn]] void fail(const char* name, const char* reason);
+
+} // namespace cellfit

@@ -1,0 +1,245 @@
+#include "file/output_file.h"
+
+#include "file/whole_io.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cellfit {
+namespace {
+
+constexpr mode_t plainCreateMode = 0666;
+constexpr char temporaryPrefix[] = ".cellfit-";
+constexpr int temporaryLetters = 12;
+constexpr int temporaryTries = 100;
+
+// A file being made under a temporary name in its directory, which is opened once so that
+// a name of any length works.
+struct NewFile {
+    int directory;
+    bool directorySyncs; // false where the directory could only be opened as a path
+    int handle;
+    bool replacing; // renamed onto `name`, rather than published beside nothing
+    const char* name;
+    char temporary[24]; // ".cellfit-" and random letters; empty when nothing of ours is there
+};
+
+static_assert(sizeof temporaryPrefix - 1 + temporaryLetters < sizeof NewFile{}.temporary);
+
+const char* lastComponent(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
+}
+
+// Opens the directory that `path` names its file in. One that may be written and searched
+// but not read can only be opened as a path: renames work there, its own flush does not.
+bool openDirectory(const char* path, NewFile& file) {
+    char directory[PATH_MAX];
+    const auto length = static_cast<std::size_t>(lastComponent(path) - path);
+    if (length == 0) {
+        std::memcpy(directory, ".", 2);
+    } else if (length >= sizeof directory) {
+        errno = ENAMETOOLONG;
+        return false;
+    } else {
+        std::memcpy(directory, path, length);
+        directory[length] = '\0';
+    }
+    file.directorySyncs = true;
+    file.directory = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file.directory < 0 && errno == EACCES) {
+        file.directorySyncs = false;
+        file.directory = open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    return file.directory >= 0;
+}
+
+// Fills `letters` with random letters and digits; the clock and the process number stand
+// in where the kernel gives no random bytes.
+void randomLetters(char* letters, int count) {
+    static constexpr char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[temporaryLetters];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
+                            (static_cast<std::uint64_t>(now.tv_sec) << 20U) ^
+                            static_cast<std::uint64_t>(getpid());
+        for (unsigned char& byte : bytes) {
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            byte = static_cast<unsigned char>(mix >> 56U);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        letters[i] = alphabet[bytes[i] % (sizeof alphabet - 1)];
+    }
+}
+
+// File systems and files that cannot be flushed say so; that is no failure of the output.
+bool flushUnsupported(int error) {
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// A directory that could not be opened for reading is flushed with its whole file system,
+// through the file just written there.
+bool syncDirectory(const NewFile& file) {
+    if (!file.directorySyncs) {
+        return syncfs(file.handle) == 0;
+    }
+    return fsync(file.directory) == 0 || flushUnsupported(errno);
+}
+
+bool createTemporary(NewFile& file) {
+    std::memcpy(file.temporary, temporaryPrefix, sizeof temporaryPrefix - 1);
+    char* letters = file.temporary + sizeof temporaryPrefix - 1;
+    letters[temporaryLetters] = '\0';
+    for (int tries = 0; file.handle < 0 && tries < temporaryTries; ++tries) {
+        randomLetters(letters, temporaryLetters);
+        file.handle = openat(file.directory, file.temporary,
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, plainCreateMode);
+        if (file.handle < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (file.handle < 0) {
+        file.temporary[0] = '\0';
+    }
+    return file.handle >= 0;
+}
+
+// Puts the finished file under its name without replacing anything. Where the file system
+// refuses the flag, a hard link does the same, and the temporary name is then dropped.
+bool publishNew(NewFile& file) {
+    if (renameat2(file.directory, file.temporary, file.directory, file.name, RENAME_NOREPLACE) ==
+        0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (linkat(file.directory, file.temporary, file.directory, file.name, 0) != 0) {
+        return false;
+    }
+    if (unlinkat(file.directory, file.temporary, 0) != 0) {
+        const int error = errno;
+        (void)unlinkat(file.directory, file.name, 0);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool publish(NewFile& file) {
+    if (file.replacing) {
+        return renameat(file.directory, file.temporary, file.directory, file.name) == 0;
+    }
+    return publishNew(file);
+}
+
+// Gives up the file: the temporary name removed, and a new name that was published
+// withdrawn, so that a failed run leaves nothing. errno is kept.
+OutputStep giveUp(OutputStep step, NewFile& file, bool published) {
+    const int error = errno;
+    if (file.handle >= 0) {
+        (void)close(file.handle);
+    }
+    if (file.temporary[0] != '\0' && !published) {
+        (void)unlinkat(file.directory, file.temporary, 0);
+    }
+    if (published && !file.replacing) {
+        (void)unlinkat(file.directory, file.name, 0);
+    }
+    (void)close(file.directory);
+    errno = error;
+    return step;
+}
+
+OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter writer,
+                                 void* context) {
+    NewFile file{-1, true, -1, replacing, lastComponent(path), {}};
+    if (!openDirectory(path, file)) {
+        return OutputStep::Directory;
+    }
+    if (!createTemporary(file)) {
+        return giveUp(OutputStep::Create, file, false);
+    }
+    if (!writer(file.handle, context) || fsync(file.handle) != 0) {
+        return giveUp(OutputStep::Write, file, false);
+    }
+    if (!publish(file)) {
+        return giveUp(OutputStep::Publish, file, false);
+    }
+    if (!syncDirectory(file)) {
+        return giveUp(OutputStep::SyncDirectory, file, true);
+    }
+    const int handle = file.handle;
+    file.handle = -1;
+    if (close(handle) != 0) {
+        return giveUp(OutputStep::Close, file, true);
+    }
+    (void)close(file.directory);
+    return OutputStep::None;
+}
+
+// A FIFO, a terminal or a device holds nothing to keep and is no file to replace: the
+// output goes straight into it.
+OutputStep writeStraightInto(int handle, OutputWriter writer, void* context) {
+    if (!writer(handle, context) || (fsync(handle) != 0 && !flushUnsupported(errno))) {
+        const int error = errno;
+        (void)close(handle);
+        errno = error;
+        return OutputStep::Write;
+    }
+    return close(handle) == 0 ? OutputStep::None : OutputStep::Close;
+}
+
+// False when `path` names, links followed, something other than a regular file.
+bool replacedAsAFile(const char* path) {
+    struct stat target {};
+    return stat(path, &target) != 0 || S_ISREG(target.st_mode);
+}
+
+} // namespace
+
+bool testOutput(const char* path, int& testHandle) {
+    testHandle = -1;
+    struct stat target {};
+    if (stat(path, &target) != 0 || S_ISREG(target.st_mode) || S_ISDIR(target.st_mode)) {
+        // A file, a directory or nothing at all: the open tells which, or why not.
+        testHandle = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        return testHandle >= 0;
+    }
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
+bool writeByteSpan(int handle, void* span) {
+    const auto& bytes = *static_cast<const ByteSpan*>(span);
+    return writeAll(handle, bytes.bytes, bytes.count);
+}
+
+OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context) {
+    if (!exists || replacedAsAFile(path)) {
+        return writeThroughTemporary(path, exists, writer, context);
+    }
+    const int handle = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        return OutputStep::Create; // a directory gives EISDIR here
+    }
+    struct stat opened {};
+    if (fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        (void)close(handle); // made a file meanwhile: replaced as a file is
+        return writeThroughTemporary(path, true, writer, context);
+    }
+    return writeStraightInto(handle, writer, context);
+}
+
+} // namespace cellfit

@@ -1,0 +1,52 @@
+// The one way every command writes its output: by one rule for each kind of target, so
+// that a name holds what it held before or the whole new output, whatever happens.
+#pragma once
+
+#include <cstddef>
+
+namespace cellfit {
+
+// The existence test: true when `path`, links followed, is there to be written. A file is
+// opened for reading and writing, its handle left in `testHandle`; a FIFO, a device or a
+// socket is only checked for the right to write, since opening one has effects of its
+// own (a FIFO's reader would see the end of its input), and `testHandle` is -1. False,
+// with errno telling why (ENOENT: there is nothing there), when the test fails.
+bool testOutput(const char* path, int& testHandle);
+
+// Puts the output into `handle`, which may be a pipe or a device; false on failure, with
+// errno telling why. `context` is the writer's own.
+using OutputWriter = bool (*)(int handle, void* context);
+
+// Bytes in memory, and the writer that puts them out whole.
+struct ByteSpan {
+    const void* bytes;
+    std::size_t count;
+};
+bool writeByteSpan(int handle, void* span);
+
+// The step at which writing an output failed; errno still holds the system's reason.
+enum class OutputStep : unsigned char {
+    None,
+    Directory,     // the directory the name is in could not be opened
+    Create,        // the file could not be made, or the target opened; a directory is EISDIR
+    Write,         // writing, or flushing it to the disk, failed
+    Publish,       // the finished file could not be put under its name
+    SyncDirectory, // the name could not be flushed to the disk
+    Close,         // closing the finished file failed
+};
+
+// Makes `path` hold exactly what `writer` puts out. `exists` is what the existence test
+// found. By what `path` names, links followed:
+// - nothing: a new file, written under a temporary name beside it (mode 0666 less the
+//   umask, or the directory's default ACL), flushed, then published under `path` without
+//   replacing anything, a name that appeared meanwhile or a dangling link included;
+// - a regular file: replaced the same way, by a rename onto it (a link is replaced
+//   itself, its target left alone);
+// - a FIFO, a device or a socket: written straight into, never removed or renamed over;
+// - a directory: refused.
+// The directory is flushed once the name is in place. On failure the temporary file is
+// gone, a new name is left absent, and an old file is as it was, except when only the
+// directory's flush or the close failed: the old name then holds the whole new output.
+OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context);
+
+} // namespace cellfit

@@ -1,0 +1,17 @@
+// Whole reads and whole writes on a descriptor, through short and interrupted transfers.
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace cellfit {
+
+// Reads until `capacity` bytes have come or the file ends, since a pipe may deliver a file
+// in pieces. Returns the byte count, or -1 on a read error (errno tells which).
+ssize_t readFully(int handle, unsigned char* buffer, std::size_t capacity);
+
+// Writes every byte, going on after short writes and interrupted ones. False on an error
+// (errno tells which); a write that stores nothing counts as one.
+bool writeAll(int handle, const void* bytes, std::size_t count);
+
+} // namespace cellfit

@@ -1,0 +1,148 @@
+#!/usr/bin/env bats
+# Every command writes its output one way, by what the output name is: a new name, a file,
+# a link, a FIFO, a device, a pipe, a directory. And a failed run leaves nothing new.
+
+load helpers
+
+QUESTION='Overwrite output file %s ? (y/n)\n'
+COMMANDS="cellfit psf sheet"
+
+# The inputs, and what each command makes of them, in $BASE where a plain user reaches them.
+setup_outputs() {
+    python3 "$SOURCE_DIR/tests/psffont.py" make "$BASE/fx" || return 1
+    PSF_IN=$BASE/fx/psf1-256.psf
+    cp "$BASE/fx/psf1-256.at14" "$BASE/expected.psf"
+    fontbytes resize "$SAMPLE" 14 >"$BASE/expected.cellfit"
+    "$CELLFIT_SHEET" "$SAMPLE" "$BASE/expected.sheet" </dev/null
+    chmod 755 "$BASE/fx" && chmod 644 "$BASE"/fx/* "$BASE"/expected.*
+    echo y >"$BASE/yes"
+}
+
+# command_line COMMAND OUTFILE: the words of a run of COMMAND into OUTFILE, in $words.
+command_line() {
+    case $1 in
+    cellfit) words=("$CELLFIT" "$SAMPLE" "$2" 14) ;;
+    psf) words=("$CELLFIT_PSF" "$PSF_IN" "$2" 14) ;;
+    sheet) words=("$CELLFIT_SHEET" "$SAMPLE" "$2") ;;
+    esac
+}
+
+# run_into COMMAND OUTFILE: runs COMMAND behind $runner, answering y to any question.
+run_into() {
+    command_line "$1" "$2"
+    status=0
+    "${runner[@]}" "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+}
+
+# expect_run COMMAND OUTFILE ASKED MESSAGE REASON: the run asked about OUTFILE or not
+# (ASKED yes or no), then wrote its output (MESSAGE and REASON -) or failed with cellfit's
+# MESSAGE, or a companion's REASON.
+expect_run() {
+    local question=""
+    [ "$3" = yes ] && question=${QUESTION/\%s/$2}
+    case $1 in
+    cellfit)
+        if [ "$4" = - ]; then
+            expect 0 "$BANNER" "$(input_height 16)" "$question" "$CREATED"
+        else
+            expect 255 "$BANNER" "$(input_height 16)" "$question" "$4 $2\n"
+        fi ;;
+    psf)
+        local report="cellfit-psf: $PSF_IN: PSF1 font, 256 glyphs of 8x16, no Unicode table\n"
+        if [ "$5" = - ]; then
+            expect 0 "$report" "$question" "cellfit-psf: $2: written, 256 glyphs of 8x14\n"
+        else
+            expect 255 "$report" "$question" "cellfit-psf: $2: $5\n"
+        fi ;;
+    sheet)
+        if [ "$5" = - ]; then
+            expect 0 ""
+        else
+            expect 255 "cellfit-sheet: $2: $5\n"
+        fi ;;
+    esac
+}
+
+# make_target KIND: makes `out` (in the current directory) a target of that kind, with
+# `old` as what a file there held before. A reader, if any, copies what arrives to `received`.
+make_target() {
+    printf 'old contents' >old
+    case $1 in
+    new) ;;
+    file) cp old out ;;
+    link-to-file) mkdir -p elsewhere && cp old elsewhere/target && ln -s elsewhere/target out ;;
+    dangling-link) ln -s nowhere/target out ;;
+    fifo) mkfifo out && { timeout 10 cat out >received & } ;;
+    device) mknod out c 1 3 ;; # the null device, made here
+    full-device) mknod out c 1 7 ;;
+    pipe) ln -s /proc/self/fd/1 out ;;
+    directory) mkdir out ;;
+    read-only) cp old out && chmod 444 out && chown 65534 out && chmod 777 . ;;
+    esac
+}
+
+# check_target KIND COMMAND OUTCOME: what `out` is and holds after the run.
+check_target() {
+    local expected=$BASE/expected.$2
+    case $3 in
+    written)
+        [ -f out ] && [ ! -L out ] && same_bytes "$expected" out || return 1
+        [ "$1" != link-to-file ] || same_bytes old elsewhere/target ;;
+    into)
+        case $1 in
+        fifo) wait && [ -p out ] && same_bytes "$expected" received ;;
+        device | full-device) [ -c out ] ;;
+        pipe) same_bytes "$expected" received && [ "$(readlink out)" = /proc/self/fd/1 ] ;;
+        esac ;;
+    refused)
+        case $1 in
+        dangling-link) [ "$(readlink out)" = nowhere/target ] ;;
+        directory) [ -d out ] && [ -z "$(listing out)" ] ;;
+        read-only) same_bytes old out ;;
+        esac ;;
+    esac || return 1
+    # nothing of the run's own beside it
+    [ -z "$(compgen -G '.cellfit-*')" ] || { echo "left: $(listing)"; return 1; }
+}
+
+@test "each kind of target, for every command: what is asked, what is left there, what is said" {
+    need_root # to make device nodes, and to run as a plain user
+    setup_outputs
+    # kind, whether the run asks (the sheet never does), what it does: written (a file in
+    # its place), into (written straight into it), refused; cellfit's message and the
+    # companions' reason on failure
+    while IFS='|' read -r kind asks outcome message reason; do
+        for command in $COMMANDS; do
+            mkdir "$WORK/$kind-$command" && cd "$WORK/$kind-$command" || return 1
+            make_target "$kind"
+            runner=()
+            if [ "$kind" = read-only ]; then
+                as_nobody || return 1
+                command_line "$command" out
+            fi
+            asked=$asks
+            [ "$command" != sheet ] || asked=no
+            if [ "$kind" = pipe ]; then
+                command_line "$command" out
+                { "${words[@]}" <"$BASE/yes" 2>stderr; echo $? >status; } | cat >received
+                status=$(cat status) && rm status && : >stdout
+            else
+                run_into "$command" out
+            fi
+            expect_run "$command" out "$asked" "$message" "$reason" &&
+                check_target "$kind" "$command" "$outcome" ||
+                { echo "target: $kind, command: $command"; return 1; }
+        done
+    done <<'CASES'
+new|no|written|-|-
+file|yes|written|-|-
+link-to-file|yes|written|-|-
+dangling-link|no|refused|Cannot create file|File exists
+fifo|yes|into|-|-
+device|yes|into|-|-
+full-device|yes|into|Write error on file|No space left on device
+pipe|yes|into|-|-
+directory|no|refused|Cannot create file|Is a directory
+read-only|no|refused|Cannot create file|Permission denied
+CASES
+}
