@@ -21,8 +21,8 @@ setup_outputs() {
 # command_line COMMAND OUTFILE: the words of a run of COMMAND into OUTFILE, in $words.
 command_line() {
     case $1 in
-    cellfit) words=("$CELLFIT" "$SAMPLE" "$2" 14) ;;
-    psf) words=("$CELLFIT_PSF" "$PSF_IN" "$2" 14) ;;
+    cellfit) words=("$CELLFIT" "$SAMPLE" "$2" "${HEIGHT:-14}") ;;
+    psf) words=("$CELLFIT_PSF" "$PSF_IN" "$2" "${HEIGHT:-14}") ;;
     sheet) words=("$CELLFIT_SHEET" "$SAMPLE" "$2") ;;
     esac
 }
@@ -145,4 +145,71 @@ pipe|yes|into|-|-
 directory|no|refused|Cannot create file|Is a directory
 read-only|no|refused|Cannot create file|Permission denied
 CASES
+}
+
+@test "a write that fails on a new name leaves nothing there, for every command" {
+    need_tmpfs
+    need_strace
+    setup_outputs
+    HEIGHT=32 # outputs of 8 KiB and more
+    mkdir full
+    # the fault, cellfit's message and the companions' reason
+    while IFS='|' read -r fault message reason; do
+        for command in $COMMANDS; do
+            command_line "$command" full/out
+            case $fault in
+            full) runner=(unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full && "$@"' sh) ;;
+            size-limit) runner=(sh -c 'ulimit -f 4 && exec "$@"' sh) ;;
+            fsync) runner=("${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=1) ;;
+            esac
+            status=0
+            "${runner[@]}" "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+            expect_run "$command" full/out no "$message" "$reason" &&
+                [ -z "$(listing full)" ] || { echo "$fault, $command: $(listing full)"; return 1; }
+        done
+    done <<'CASES'
+full|Write error on file|No space left on device
+size-limit|Write error on file|File too large
+fsync|Write error on file|Input/output error
+CASES
+}
+
+@test "an interrupt that comes while a failing write is held ends the run as an interrupt" {
+    need_strace
+    setup_outputs
+    for command in $COMMANDS; do
+        command_line "$command" out
+        status=0
+        "${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:signal=INT:when=1 \
+            env --default-signal "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+        # the failure's own message, then the interrupt's status
+        [ "$status" -eq 130 ] || { echo "$command: status $status"; return 1; }
+        status=255
+        expect_run "$command" out no "Write error on file" "Input/output error" || return 1
+        [ ! -e out ] && [ -z "$(compgen -G '.cellfit-*')" ] || { echo "$command: left $(listing)"; return 1; }
+    done
+}
+
+@test "a directory that may be written but not read is flushed with its file system" {
+    need_strace
+    setup_outputs
+    as_nobody || return 1
+    mkdir blind
+    chown 65534 blind
+    chmod 300 blind
+    for command in $COMMANDS; do
+        command_line "$command" blind/out-$command
+        status=0
+        "${traced[@]}" -f -qq -o trace -e trace=syncfs,write "${runner[@]}" "${words[@]}" \
+            <"$BASE/yes" >stdout 2>stderr || status=$?
+        expect_run "$command" "blind/out-$command" no - - || { echo "$command"; return 1; }
+        same_bytes "$BASE/expected.$command" "blind/out-$command" || return 1
+        # the flush succeeded before the run said anything more
+        grep -n '^[0-9]* *syncfs(.*) *= 0' trace | head -n 1 >flush
+        [ -s flush ] || { echo "$command: no syncfs"; cat trace; return 1; }
+        if [ "$command" != sheet ]; then
+            last_write=$(grep -n 'write(2,' trace | tail -n 1 | cut -d: -f1)
+            [ "$(cut -d: -f1 flush)" -lt "$last_write" ] || { echo "$command: report before the flush"; return 1; }
+        fi
+    done
 }
