@@ -10,9 +10,9 @@
 namespace cellfit {
 namespace {
 
-// One byte more than the bound in each, so that a file of more is seen to be more.
+// One byte more than the bound, so that a file of more is seen to be more.
 unsigned char packedBytes[maxFontFileBytes + 1];
-unsigned char unpackedBytes[maxFontFileBytes + 1];
+unsigned char unpackedBytes[maxFontFileBytes];
 
 } // namespace
 

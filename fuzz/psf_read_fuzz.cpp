@@ -16,7 +16,7 @@ using namespace cellfit;
 namespace {
 
 constexpr std::size_t capacity = std::size_t{1} << 20U;
-unsigned char unpacked[capacity + 1];
+unsigned char unpacked[capacity];
 unsigned char written[capacity + 1];
 
 void check(bool condition) {

@@ -30,18 +30,24 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
     stream.next_in = const_cast<Bytef*>(packed); // zlib's interface is older than const
     stream.avail_in = count32(packedSize);
     stream.next_out = out;
-    // One byte more than the room, so that a member that fills it exactly is told apart
-    // from one that goes on: the caller's buffer holds capacity + 1 bytes.
-    stream.avail_out = count32(capacity + 1);
+    stream.avail_out = count32(capacity);
+    // Once the room is full, output goes here: a data that fills the room exactly is told
+    // apart from one that goes on, without a byte written past `capacity`.
+    unsigned char spare = 0;
     GunzipResult result = GunzipResult::Done;
     for (;;) {
+        if (stream.avail_out == 0) {
+            stream.next_out = &spare;
+            stream.avail_out = 1;
+        }
         const int status = inflate(&stream, Z_NO_FLUSH);
-        // Counted from the buffer: each member's inflateReset starts total_out again.
-        unpackedSize = static_cast<std::size_t>(stream.next_out - out);
-        if (unpackedSize > capacity) {
+        if (stream.avail_out == 0 && stream.next_out == &spare + 1) {
             result = GunzipResult::TooBig;
             break;
         }
+        // Counted from the buffer: each member's inflateReset starts total_out again.
+        unpackedSize =
+            stream.next_out == &spare ? capacity : static_cast<std::size_t>(stream.next_out - out);
         if (status == Z_STREAM_END) {
             // Another member may follow, as gzip itself writes when files are joined.
             if (stream.avail_in == 0) {

@@ -10,8 +10,9 @@ bool isGzip(const unsigned char* bytes, std::size_t size);
 
 enum class GunzipResult : unsigned char { Done, Corrupt, Truncated, TooBig };
 
-// Unpacks every gzip member in `packed` into `out`, which holds `capacity` bytes; more
-// than that is TooBig. `unpackedSize` is the count of bytes unpacked.
+// Unpacks every gzip member in `packed` into `out`, which holds `capacity` bytes and is
+// never written past them; more than that is TooBig. `unpackedSize` is the count of bytes
+// unpacked.
 GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                     std::size_t capacity, std::size_t& unpackedSize);
 

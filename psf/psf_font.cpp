@@ -113,7 +113,7 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
     font.glyphs = little32(bytes + length);
     font.width = little32(bytes + widthField);
     font.height = little32(bytes + heightField);
-    font.lineBytes = (font.width + 7) / 8;
+    font.lineBytes = font.width / 8 + (font.width % 8 != 0 ? 1 : 0); // no wrap at 2^32 - 1
     font.hasTable = (little32(bytes + flags) & psf2HasTable) != 0;
     font.headerBytes = headerBytes;
     if (font.glyphs == 0) {
@@ -122,8 +122,10 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
     if (font.width == 0 || font.height == 0) {
         return PsfProblem::EmptyGlyphs;
     }
-    // Both factors are below 2^32, so their product cannot overflow.
-    if (little32(bytes + charSize) != font.height * font.lineBytes) {
+    // Both factors are below 2^32, so their product fits in 64 bits, whatever size_t is.
+    const auto glyphBytes =
+        static_cast<std::uint64_t>(font.height) * static_cast<std::uint64_t>(font.lineBytes);
+    if (little32(bytes + charSize) != glyphBytes) {
         return PsfProblem::GlyphSizeMismatch;
     }
     return PsfProblem::None;
@@ -173,8 +175,9 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     if (problem != PsfProblem::None) {
         return problem;
     }
-    // glyphs < 2^32 and a glyph's bytes < 2^64 / 2^32: the product fits, and is checked
-    // against what is there before anything past the header is read.
+    // A glyph's bytes are the header's 32-bit glyph size (PSF2) or the height (PSF1), and
+    // so not 0; glyphs * glyphBytes is compared by division, which cannot wrap, before
+    // anything past the header is read.
     const std::size_t glyphBytes = font.height * font.lineBytes;
     const std::size_t tableSpace = size - font.headerBytes;
     if (glyphBytes > tableSpace || font.glyphs > tableSpace / glyphBytes) {
@@ -195,6 +198,8 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     return PsfProblem::None;
 }
 
+// A font that reads has glyphs * lineBytes <= its size (<= 4 MiB), so at a height of 32 or
+// less this cannot wrap, even in 32 bits.
 std::size_t psfBytes(const PsfFont& font, std::size_t newHeight) {
     return font.headerBytes + font.glyphs * newHeight * font.lineBytes + font.restBytes;
 }
