@@ -105,6 +105,8 @@ written() {
     gzip -dc out.psf.gz | cmp - "$FX/psf2-w9.at14"
     # no file name (flags 0) and no time stamp (0) in the gzip header
     [ "$(od -An -tx1 -j 3 -N 5 out.psf.gz | tr -d ' ')" = 0000000000 ]
+    # the extra flags say best compression, as gzip -9n says (the system byte is zlib's own)
+    [ "$(od -An -tx1 -j 8 -N 1 out.psf.gz | tr -d ' ')" = 02 ]
     mv out.psf.gz first.psf.gz
     sleep 1
     run_psf packed.psf out.psf.gz 14
@@ -177,4 +179,41 @@ CASES
     expect 255 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "${QUESTION/\%s/full/out.psf}" \
         "cellfit-psf: full/out.psf: No space left on device\n"
     [ "$(cat listing-after)" = out.psf ]
+}
+
+# glyph_count FILE: the glyph count in a PSF2 header, the file gzipped or not.
+glyph_count() {
+    gzip -dcf "$1" | od -An -tu4 -j 16 -N 4 | tr -d ' '
+}
+
+@test "the limits at their exact values: 4 MiB in, packed or not, and 16 MiB out" {
+    # font (made at test time), new height, and the reason it is refused (- for none)
+    while IFS='|' read -r kind height reason; do
+        psffont large "$kind" "$kind"
+        rm -f out.psf
+        glyphs=$(glyph_count "$kind")
+        packed=""
+        [[ $kind != 4mib-*packed ]] || packed=", gzipped"
+        width_height=$(gzip -dcf "$kind" | od -An -tu4 -j 24 -N 8 | awk '{ print $2 "x" $1 }')
+        if [ "$reason" = - ]; then
+            run_psf "$kind" out.psf "$height"
+            expect 0 "cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n" \
+                "$(written out.psf "$glyphs" "${width_height%x*}" "$height")" || { echo "$kind"; return 1; }
+            psffont resize "$kind" "$height" | cmp - out.psf || { echo "$kind"; return 1; }
+        else
+            run_psf "$kind" out.psf "$height"
+            expect 255 "cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n" \
+                "cellfit-psf: $kind: $reason\n" || { echo "$kind"; return 1; }
+            [ ! -e out.psf ] || return 1
+        fi
+    done <<'CASES'
+4mib|4|-
+4mib-packed|4|-
+4mib-unpacked|4|-
+16mib-at-32|32|-
+16mib-at-32-and-1|32|the new font would be bigger than 16 MiB
+CASES
+    [ "$(stat -c %s 4mib)" -eq $((4 << 20)) ] && [ "$(stat -c %s 4mib-packed)" -eq $((4 << 20)) ]
+    run_psf 16mib-at-32 exact.psf 32
+    [ "$(stat -c %s exact.psf)" -eq $((16 << 20)) ]
 }

@@ -9,9 +9,12 @@
                                    zero lines below, everything after the glyphs as it was
   psffont.py glyphs FILE           prints the glyph count, width, height and the glyph table
                                    in hexadecimal, one glyph a line
+  psffont.py large KIND FILE       writes one of the large fonts that only a limit tells
+                                   apart (see LARGE), made at test time
 """
 import gzip
 import os
+import random
 import struct
 import sys
 
@@ -82,6 +85,11 @@ def fixtures():
     }
     whole = psf2(width=8, height=16, table=True, sequences=True)
     whole1 = psf1(table=True)
+    # The last glyph's entry ends with a sequence: ... 0xFFFE, A, U+0301, 0xFFFF in PSF1,
+    # ... 0xFE, A, U+0301 in UTF-8, 0xFF in PSF2. Cut inside it, after its first code.
+    sequences1 = psf1(table=True, sequences=True)
+    sequences2 = psf2(width=8, height=16, table=True, sequences=True)
+    good["psf1-sequences-bit"] = (bytes([0x36, 0x04, 0x04, 16]) + sequences1[4:], (1, 256, 8, 16, 1))
     bad = {
         "not-psf": (b"this is not a font at all", "not a PSF font"),
         "empty": (b"", "not a PSF font"),
@@ -93,6 +101,9 @@ def fixtures():
         "psf2-no-glyphs": (psf2(glyphs=0), "no glyphs"),
         "psf2-width-0": (psf2(width=0, height=16), "glyphs of no pixels"),
         "psf1-height-0": (psf1(height=0), "glyphs of no pixels"),
+        "psf2-height-0": (psf2(width=8, height=0), "glyphs of no pixels"),
+        "psf1-table-cut-in-sequence": (sequences1[:-4], "truncated Unicode table"),
+        "psf2-table-cut-in-sequence": (sequences2[:-3], "truncated Unicode table"),
         "psf2-charsize-wrong": (psf2(width=12, height=16, charsize=16), "glyph size does not match width and height"),
         "psf1-short-glyphs": (psf1()[:1000], "truncated glyph table"),
         "psf2-short-glyphs": (whole[:32 + 255 * 16], "truncated glyph table"),
@@ -129,6 +140,57 @@ def resize(data, new_height):
     return bytes(header) + glyph_bytes + data[header_size + glyphs * old_cell:]
 
 
+MIB = 1 << 20
+
+
+def plain_psf2(glyphs, width, height, rest=b"", body=None):
+    """A PSF2 font without a table; `rest` follows the glyphs."""
+    line_bytes = (width + 7) // 8
+    header = struct.pack("<8I", 0x864AB572, 0, 32, 0, glyphs, height * line_bytes, height, width)
+    if body is None:
+        body = bytes((g * 7 + 1) % 255 + 1 for g in range(glyphs)) * (height * line_bytes)
+        body = body[:glyphs * height * line_bytes]
+    return header + body + rest
+
+
+def exactly_4mib_packed():
+    """A font of random glyphs, and random trailing bytes to the byte, whose gzip -9 file
+    is 4 MiB to the byte."""
+    noise = random.Random(14).randbytes(4 * MIB)
+    plain = 4 * MIB - 1024
+    for _ in range(20):
+        glyphs = (plain - 32) // 16
+        rest = noise[glyphs * 16:plain - 32]
+        packed = gzip.compress(plain_psf2(glyphs, 8, 16, rest=rest, body=noise[:glyphs * 16]),
+                               compresslevel=9, mtime=0)
+        if len(packed) == 4 * MIB:
+            return packed
+        plain += 4 * MIB - len(packed)
+    sys.exit("no gzip file of exactly 4 MiB found")
+
+
+# kind -> what it is; each tells a limit apart at its exact value or one past it.
+LARGE = {
+    # a plain font of exactly 4 MiB, the most a file may hold: glyphs of 16 bytes, and
+    # 16 trailing bytes
+    "4mib": lambda: plain_psf2((4 * MIB - 48) // 16, 8, 16, rest=bytes(range(16))),
+    # a gzip file of exactly 4 MiB, and one that unpacks to exactly 4 MiB
+    "4mib-packed": exactly_4mib_packed,
+    "4mib-unpacked": lambda: gzip.compress(LARGE["4mib"](), compresslevel=9, mtime=0),
+    # at 32 scan lines exactly 16 MiB, header included: 524287 glyphs of one byte
+    "16mib-at-32": lambda: plain_psf2((16 * MIB - 32) // 32, 8, 1),
+    # the same with one trailing byte more, which would make 16 MiB + 1
+    "16mib-at-32-and-1": lambda: plain_psf2((16 * MIB - 32) // 32, 8, 1, rest=b"\x01"),
+    # the most glyphs, the widest and the highest that cellfit-sheet draws, and one more
+    "65536-glyphs": lambda: plain_psf2(65536, 8, 1),
+    "65537-glyphs": lambda: plain_psf2(65537, 8, 1),
+    "64-wide": lambda: plain_psf2(1, 64, 1),
+    "65-wide": lambda: plain_psf2(1, 65, 1),
+    "256-high": lambda: plain_psf2(1, 8, 256),
+    "257-high": lambda: plain_psf2(1, 8, 257),
+}
+
+
 def make(directory):
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, "manifest.tsv"), "w") as manifest:
@@ -151,6 +213,9 @@ def main(args):
         if data[:2] == b"\x1f\x8b":
             data = gzip.decompress(data)
         sys.stdout.buffer.write(resize(data, int(args[2])))
+    elif args[:1] == ["large"]:
+        with open(args[2], "wb") as f:
+            f.write(LARGE[args[1]]())
     elif args[:1] == ["glyphs"]:
         with open(args[1], "rb") as f:
             data = f.read()

@@ -172,3 +172,40 @@ CASES
     expect 255 "cellfit-sheet: fx/psf2-short-table.psf: truncated Unicode table\n"
     [ ! -e sheet.png ]
 }
+
+@test "the largest PSF fonts that are drawn, and one past each limit" {
+    reason="too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)"
+    # the font, the picture's size or - for the refusal
+    while read -r kind size; do
+        python3 "$SOURCE_DIR/tests/psffont.py" large "$kind" "$kind.psf"
+        rm -f sheet.png
+        run_sheet "$kind.psf" sheet.png
+        if [ "$size" = - ]; then
+            expect 255 "cellfit-sheet: $kind.psf: $reason\n" && [ ! -e sheet.png ]
+        else
+            expect 0 "" && [ "$(pixels sheet.png)" = "$size" ]
+        fi || { echo "$kind: $(pixels sheet.png 2>&1)"; return 1; }
+    done <<'CASES'
+        65536-glyphs 401 16385
+        65537-glyphs -
+        64-wide      3089 5
+        65-wide      -
+        256-high     401 770
+        257-high     -
+CASES
+}
+
+@test "the cells of the last row past the last glyph are blank" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    run_sheet fx/psf2-few-glyphs.psf sheet.png
+    expect 0 ""
+    # 3 glyphs of 8x6: cells 25 pixels wide, 19 high; every pixel inside cells 3 to 15
+    points=()
+    for x in $(seq 76 400); do
+        [ $((x % 25)) -ne 0 ] || continue
+        for y in 1 9 18; do points+=("$x" "$y"); done
+    done
+    [ "$(pixels sheet.png "${points[@]}" | sort -u)" = "$PAPER" ]
+    # and glyph 2, the last, has ink
+    pixels sheet.png $(for x in $(seq 51 74); do echo "$x 1 $x 4 $x 7 $x 10"; done) | grep -qx "$INK"
+}
