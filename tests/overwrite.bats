@@ -97,11 +97,21 @@ CASES
     nonblocking='import fcntl, os, sys
 fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)
 os.execv(sys.argv[1], sys.argv[1:])'
-    status=0
-    { sleep 0.5 && echo y; } | python3 -c "$nonblocking" "$CELLFIT" "$SAMPLE" out.font 14 \
-        >stdout 2>stderr || status=$?
-    expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
-    replaced_by new.font
+    # plainly, and with the wait for input interrupted once
+    for wait in plain interrupted; do
+        cp old.font out.font
+        rm -f stderr
+        runner=()
+        [ "$wait" = plain ] || { need_strace && runner=("${traced[@]}" -f -qq -o /dev/null -e trace=poll
+            -e inject=poll:error=EINTR:when=1); } || return 1
+        status=0
+        # y comes once the question is out and cellfit waits
+        { until grep -q Overwrite stderr 2>/dev/null; do sleep 0.05; done && sleep 0.3 && echo y; } |
+            "${runner[@]}" python3 -c "$nonblocking" "$CELLFIT" "$SAMPLE" out.font 14 \
+            >stdout 2>stderr || status=$?
+        expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED" &&
+            replaced_by new.font || { echo "$wait"; return 1; }
+    done
 }
 
 @test "the question names the file as it was typed" {

@@ -213,3 +213,66 @@ CASES
         fi
     done
 }
+
+@test "a TERM at the flush waits until the output is in place and reported, for every command" {
+    need_strace
+    setup_outputs
+    # a new name, and an old file replaced after the question
+    for kind in new file; do
+        for command in $COMMANDS; do
+            rm -f out && make_target "$kind"
+            status=0
+            command_line "$command" out
+            "${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=TERM:when=1 \
+                env --default-signal "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+            [ "$status" -eq 143 ] || { echo "$command, $kind: status $status"; return 1; }
+            asked=no
+            [ "$kind" = new ] || [ "$command" = sheet ] || asked=yes
+            status=0
+            expect_run "$command" out "$asked" - - && check_target "$kind" "$command" written ||
+                { echo "$command, $kind"; return 1; }
+        done
+    done
+}
+
+@test "an output two directories down is made and flushed in its own directory" {
+    need_strace
+    setup_outputs
+    as_nobody || return 1
+    # a/b may be written by the user, a may not: a file made or replaced anywhere but in
+    # a/b would fail
+    mkdir -p a/b
+    chown 65534 a/b
+    for command in $COMMANDS; do
+        for kind in new file; do
+            [ "$kind" = new ] || cp "$BASE/yes" a/b/out
+            chown -h 65534 a/b/out 2>/dev/null || true
+            status=0
+            command_line "$command" a/b/out
+            "${traced[@]}" -f -qq -o trace -y -e trace=fsync,renameat,renameat2 "${runner[@]}" "${words[@]}" \
+                <"$BASE/yes" >stdout 2>stderr || status=$?
+            asked=no
+            [ "$kind" = new ] || [ "$command" = sheet ] || asked=yes
+            expect_run "$command" a/b/out "$asked" - - &&
+                same_bytes "$BASE/expected.$command" a/b/out || { echo "$command, $kind"; return 1; }
+            # the directory flushed is a/b, and nothing is left there
+            grep -q "^[0-9]* *fsync([0-9]*<$PWD/a/b>)" trace || { echo "$command, $kind:"; cat trace; return 1; }
+            [ "$(listing a/b)" = out ] && [ "$(listing a)" = b ] || return 1
+            rm a/b/out
+        done
+    done
+}
+
+@test "an interrupted read of the input is read again, for every command" {
+    need_strace
+    setup_outputs
+    for command in $COMMANDS; do
+        rm -f out
+        command_line "$command" out
+        status=0
+        "${traced[@]}" -qq -o /dev/null -P "${words[1]}" -e trace=read -e inject=read:error=EINTR:when=1 \
+            "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+        expect_run "$command" out no - - && same_bytes "$BASE/expected.$command" out ||
+            { echo "$command"; return 1; }
+    done
+}
