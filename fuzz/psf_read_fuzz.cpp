@@ -1,7 +1,8 @@
 // What must hold for any bytes read as a font file: gzip data unpacks within its bound or
 // is refused, and a PSF font that reads is written at a new height into exactly the bytes
 // psfBytes gives, with the same header but for the height, the same table and all after
-// it, and reads back as the same font at that height.
+// it, and reads back as the same font at that height, each glyph's kept scan lines those
+// of the font read and the added ones blank.
 //
 // Input: the file's bytes, gzipped or not; the new height comes from their count.
 #include "gzip/gzip_data.h"
@@ -22,6 +23,22 @@ unsigned char written[capacity + 1];
 void check(bool condition) {
     if (!condition) {
         std::abort();
+    }
+}
+
+// Every glyph of `changed` keeps the top scan lines of the same glyph of `font`, and any
+// scan line below those is blank.
+void checkGlyphs(const PsfFont& font, const PsfFont& changed) {
+    const std::size_t oldCell = font.height * font.lineBytes;
+    const std::size_t newCell = changed.height * font.lineBytes;
+    const std::size_t kept = oldCell < newCell ? oldCell : newCell;
+    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
+        const unsigned char* before = font.glyphTable + glyph * oldCell;
+        const unsigned char* after = changed.glyphTable + glyph * newCell;
+        check(std::memcmp(before, after, kept) == 0);
+        for (std::size_t i = kept; i < newCell; ++i) {
+            check(after[i] == 0);
+        }
     }
 }
 
@@ -60,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           again.hasTable == font.hasTable && again.headerBytes == font.headerBytes);
     check(again.restBytes == font.restBytes &&
           std::memcmp(again.rest, font.rest, font.restBytes) == 0);
+    checkGlyphs(font, again);
     return 0;
 }
