@@ -25,9 +25,11 @@ bool inked(const SheetFont& font, std::size_t glyph, std::size_t line, std::size
 
 } // namespace
 
+// Each factor is checked against its bound before any product, so that no size computed
+// from them can wrap, even with a 32-bit size_t.
 bool drawable(const SheetFont& font) {
     return font.glyphs <= maxSheetGlyphs && font.width <= maxSheetGlyphWidth &&
-           font.height <= maxSheetGlyphHeight && font.lineBytes * 8 >= font.width;
+           font.height <= maxSheetGlyphHeight && font.lineBytes == (font.width + 7) / 8;
 }
 
 int sheetWidth(const SheetFont& font) {

@@ -169,7 +169,10 @@ ssize_t write(int fd, const void *bytes, size_t count) {
     return syscall(SYS_write, fd, bytes, count > 1000 ? 1000 : count);
 }
 C
-    cc -shared -fPIC -o "$BASE/short_writes.so" "$BASE/short_writes.c"
+    # for the commands' word size: byte 4 of an ELF file is 1 for 32 bits, 2 for 64
+    local bits=()
+    [ "$(od -An -tu1 -j 4 -N 1 "$CELLFIT" | tr -d ' ')" = 2 ] || bits=(-m32)
+    cc "${bits[@]}" -shared -fPIC -o "$BASE/short_writes.so" "$BASE/short_writes.c"
 }
 
 # The umasks a user may have, and the mode each gives a file made as a plain create: one

@@ -356,8 +356,7 @@ signal_number() {
 @test "a signal during the replacement waits until the new font is in place and reported" {
     need_strace
     setup_old_font
-    # Every signal as the system sets it by default, whatever the test runner's are.
-    trace_replacement env --default-signal
+    trace_replacement
     answer y
     remember_listing
     # the signal, and the call at which it arrives: the temporary file's create, its fsync
@@ -367,7 +366,9 @@ signal_number() {
             read -r call after <<<"$step"
             cp old.font out.font
             inject_at "$call" "$after" "signal=$signal" || return 1
-            runner+=(env --default-signal)
+            # Every signal as the system sets it by default, whatever the test runner's are;
+            # strace hands them on as they are.
+            runner=(env --default-signal "${runner[@]}")
             run_cellfit "$SAMPLE" out.font 14
             expect $((128 + $(signal_number "$signal"))) "$BANNER" "$(input_height 16)" \
                 "$(question out.font)" "$CREATED" && replaced_by new.font ||

@@ -49,6 +49,10 @@ def psf2_table(glyphs, sequences):
     return out
 
 
+def psf2_header(glyphs, charsize, height, width):
+    return struct.pack("<8I", 0x864AB572, 0, 32, 0, glyphs, charsize, height, width)
+
+
 def psf1(glyphs=256, height=16, table=False, sequences=False):
     mode = (1 if glyphs == 512 else 0) | (2 if table else 0) | (4 if sequences else 0)
     body = glyph_table(glyphs, height, 1)
@@ -104,6 +108,12 @@ def fixtures():
         "psf2-height-0": (psf2(width=8, height=0), "glyphs of no pixels"),
         "psf1-table-cut-in-sequence": (sequences1[:-4], "truncated Unicode table"),
         "psf2-table-cut-in-sequence": (sequences2[:-3], "truncated Unicode table"),
+        # numbers whose products wrap in 32 bits: a line of (2^32 - 1 + 7) / 8 bytes is 0
+        # there, and 272 bytes a line times 15790321 lines is 2^32 + 16
+        "psf2-width-max": (psf2_header(1, 0, 16, 0xFFFFFFFF) + bytes(32),
+                           "glyph size does not match width and height"),
+        "psf2-product-wraps": (psf2_header(1, 16, 15790321, 2176) + bytes(64),
+                               "glyph size does not match width and height"),
         "psf2-charsize-wrong": (psf2(width=12, height=16, charsize=16), "glyph size does not match width and height"),
         "psf1-short-glyphs": (psf1()[:1000], "truncated glyph table"),
         "psf2-short-glyphs": (whole[:32 + 255 * 16], "truncated glyph table"),
