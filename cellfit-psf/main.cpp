@@ -8,25 +8,107 @@
 #include "file/standard_streams.h"
 #include "font/font_image.h"
 #include "gzip/gzip_data.h"
+#include "psf/console_rules.h"
 #include "psf/psf_font.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
+#include <unistd.h>
 
 using namespace cellfit;
 
 namespace {
 
-constexpr std::size_t maxOutputBytes = std::size_t{16} << 20U;
+// The new font is held to the bound it is read back with, packed and unpacked.
+constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 
 unsigned char newFont[maxOutputBytes];
 unsigned char packedFont[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBound, and more
+std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
+
+struct Options {
+    bool quiet;
+    bool force;
+    Alignment alignment;
+    const char* infile;
+    const char* outfile;
+    const char* heightText;
+};
+
+constexpr char usageLine[] =
+    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n";
 
 [[noreturn]] void usage() {
-    (void)std::fputs("usage: cellfit-psf infile outfile height\n", stderr);
+    (void)std::fputs(usageLine, stderr);
     std::exit(failureStatus);
+}
+
+[[noreturn]] void help() {
+    (void)std::fputs(usageLine, stdout);
+    (void)std::fputs(
+        "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
+        "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
+        "gzipped.\n"
+        "\n"
+        "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
+        "                       top (the default): cut or pad at the bottom\n"
+        "                       bottom: cut or pad at the top\n"
+        "                       center: half at the top (rounded down), the rest below\n"
+        "                       least-loss: the cut that loses the fewest lit pixels\n"
+        "  -f, --force        replace an existing outfile without asking\n"
+        "  -q, --quiet        no report lines; warnings and failures are still told\n"
+        "  -h, --help         this help\n"
+        "  -V, --version      the version\n",
+        stdout);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
+}
+
+[[noreturn]] void version() {
+    (void)std::fputs("cellfit-psf (Cellfit) " CELLFIT_VERSION "\n", stdout);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
+}
+
+Options readOptions(int argc, char* argv[]) {
+    constexpr option longOptions[] = {
+        {"align", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
+        {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+    Options options{false, false, Alignment::Top, nullptr, nullptr, nullptr};
+    const char* alignment = nullptr;
+    opterr = 0; // a wrong option gets the usage line alone
+    for (int option = 0;
+         (option = getopt_long(argc, argv, "+a:fqhV", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'a':
+            alignment = optarg;
+            break;
+        case 'f':
+            options.force = true;
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'h':
+            help();
+        case 'V':
+            version();
+        default:
+            usage();
+        }
+    }
+    if (argc - optind != 3) {
+        usage();
+    }
+    if (alignment != nullptr && !alignmentNamed(alignment, options.alignment)) {
+        fail(alignment, "alignment must be top, bottom, center or least-loss");
+    }
+    options.infile = argv[optind];
+    options.outfile = argv[optind + 1];
+    options.heightText = argv[optind + 2];
+    return options;
 }
 
 bool endsWith(const char* text, const char* ending) {
@@ -36,28 +118,41 @@ bool endsWith(const char* text, const char* ending) {
 }
 
 PsfFont loadPsf(const char* infile, bool& gzipped) {
+    const char* name = inputName(infile);
     FontFile file{};
-    const FontFileProblem problem = readFontFile(infile, file);
+    const FontFileProblem problem =
+        namesStandardStream(infile) ? readFontFrom(STDIN_FILENO, file) : readFontFile(infile, file);
     if (problem == FontFileProblem::CannotRead) {
-        fail(infile, std::strerror(errno));
+        fail(name, std::strerror(errno));
     }
     if (problem != FontFileProblem::None) {
-        fail(infile, describe(problem));
+        fail(name, describe(problem));
     }
     PsfFont font{};
     const PsfProblem psfProblem = readPsf(file.bytes, file.size, font);
     if (psfProblem != PsfProblem::None) {
-        fail(infile, describe(psfProblem));
+        fail(name, describe(psfProblem));
     }
     gzipped = file.gzipped;
     return font;
 }
 
-void reportInput(const char* infile, const PsfFont& font, bool gzipped) {
-    (void)std::fprintf(stderr, "cellfit-psf: %s: %s font, %zu glyphs of %zux%zu, %s%s\n", infile,
+void reportInput(const char* name, const PsfFont& font, bool gzipped) {
+    (void)std::fprintf(stderr, "cellfit-psf: %s: %s font, %zu glyphs of %zux%zu, %s%s\n", name,
                        font.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", font.glyphs, font.width,
                        font.height, font.hasTable ? "with a Unicode table" : "no Unicode table",
                        gzipped ? ", gzipped" : "");
+}
+
+// What the console or setfont will refuse or change in the new font, one line each.
+void warnForConsole(const char* name, const PsfFont& font, std::size_t newHeight) {
+    ConsoleFinding findings[consoleWarningKinds];
+    const int count = checkForConsole(font, newHeight, findings);
+    for (int i = 0; i < count; ++i) {
+        char text[160];
+        describe(findings[i], text, sizeof text);
+        (void)std::fprintf(stderr, "cellfit-psf: %s: warning: %s\n", name, text);
+    }
 }
 
 std::size_t requestedHeight(const char* heightText) {
@@ -68,18 +163,58 @@ std::size_t requestedHeight(const char* heightText) {
     return static_cast<std::size_t>(height);
 }
 
-// The existence test: true when `outfile` is there to be asked about. Anything else than
-// its absence that keeps it from being opened is the run's end, with the reason.
-bool outputExists(const char* outfile) {
+// The existence test: true when `outfile` is there to be replaced, once the user has said
+// so or --force has. Anything else than its absence that keeps it from being opened is the
+// run's end, with the reason.
+bool outputExists(const Options& options) {
     int testHandle = -1;
-    const bool exists = testOutput(outfile, testHandle);
+    const bool exists = testOutput(options.outfile, testHandle);
     if (!exists && errno != ENOENT) {
-        fail(outfile, std::strerror(errno));
+        fail(options.outfile, std::strerror(errno));
     }
-    if (exists) {
-        confirmOverwrite(outfile, testHandle);
+    if (exists && options.force) {
+        if (testHandle >= 0) {
+            (void)close(testHandle);
+        }
+    } else if (exists && namesStandardStream(options.infile)) {
+        // The font came from standard input, so the answer cannot.
+        fail(options.outfile,
+             "exists; with the font from standard input, only --force replaces it");
+    } else if (exists) {
+        confirmOverwrite(options.outfile, testHandle);
     }
     return exists;
+}
+
+const char* plural(std::size_t count) {
+    return count == 1 ? "" : "s";
+}
+
+// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", or nothing
+// when no line was dropped.
+void describeLoss(std::size_t top, std::size_t bottom, const CellLoss& loss, char* text,
+                  std::size_t room) {
+    int used = 0;
+    if (top == 0 && bottom == 0) {
+        text[0] = '\0';
+        return;
+    }
+    if (top == 0 || bottom == 0) {
+        const std::size_t lines = top + bottom;
+        used = std::snprintf(text, room, ", %zu scan line%s dropped at the %s", lines,
+                             plural(lines), top != 0 ? "top" : "bottom");
+    } else {
+        used =
+            std::snprintf(text, room, ", %zu scan line%s dropped at the top and %zu at the bottom",
+                          top, plural(top), bottom);
+    }
+    const auto rest = static_cast<std::size_t>(used);
+    if (loss.pixels == 0) {
+        (void)std::snprintf(text + rest, room - rest, ": no lit pixel lost");
+    } else {
+        (void)std::snprintf(text + rest, room - rest, ": %zu lit pixel%s lost in %zu glyph%s",
+                            loss.pixels, plural(loss.pixels), loss.glyphs, plural(loss.glyphs));
+    }
 }
 
 } // namespace
@@ -90,40 +225,59 @@ int main(int argc, char* argv[]) {
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-psf";
-    if (argc != 4) {
-        usage();
-    }
-    const char* infile = argv[1];
-    const char* outfile = argv[2];
-    const char* heightText = argv[3];
+    const Options options = readOptions(argc, argv);
+    const std::size_t newHeight = requestedHeight(options.heightText);
+    const char* inName = inputName(options.infile);
+    const char* outName = outputName(options.outfile);
+    const bool toStandardOutput = namesStandardStream(options.outfile);
 
     bool gzipped = false;
-    const PsfFont font = loadPsf(infile, gzipped);
-    reportInput(infile, font, gzipped);
-    const std::size_t newHeight = requestedHeight(heightText);
+    const PsfFont font = loadPsf(options.infile, gzipped);
+    if (!options.quiet) {
+        reportInput(inName, font, gzipped);
+    }
+    warnForConsole(inName, font, newHeight);
 
     const std::size_t size = psfBytes(font, newHeight);
     if (size > maxOutputBytes) {
-        fail(infile, "the new font would be bigger than 16 MiB");
+        fail(inName, "the new font would be bigger than 4 MiB");
     }
-    writePsf(font, newHeight, newFont);
-    const bool packOutput = endsWith(outfile, ".gz");
+    if (options.alignment == Alignment::LeastLoss && newHeight < font.height) {
+        countLitLines(font.glyphTable, font.glyphs, font.lineBytes, font.height, litPerLine);
+    }
+    const std::size_t top = linesAtTop(options.alignment, font.height, newHeight, litPerLine);
+    const CellLoss loss =
+        measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, top);
+    writePsf(font, newHeight, top, newFont);
+    const bool packOutput = !toStandardOutput && endsWith(options.outfile, ".gz");
     ByteSpan bytes{newFont, size};
     if (packOutput) {
         bytes = ByteSpan{packedFont, gzipBest(newFont, size, packedFont)};
         if (bytes.count == 0) {
-            fail(outfile, "cannot be packed");
+            fail(outName, "cannot be packed");
+        }
+        if (bytes.count > maxOutputBytes) {
+            fail(inName, "the new font would be bigger than 4 MiB packed");
         }
     }
 
-    const bool exists = outputExists(outfile);
+    const bool exists = !toStandardOutput && outputExists(options);
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
-    if (writeOutput(outfile, exists, writeByteSpan, &bytes) != OutputStep::None) {
-        fail(outfile, std::strerror(errno));
+    const OutputStep failed = toStandardOutput
+                                  ? writeStandardOutput(writeByteSpan, &bytes)
+                                  : writeOutput(options.outfile, exists, writeByteSpan, &bytes);
+    if (failed != OutputStep::None) {
+        fail(outName, std::strerror(errno));
     }
-    (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s\n", outfile,
-                       font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "");
+    if (!options.quiet) {
+        char lost[160];
+        const std::size_t dropped = newHeight < font.height ? font.height - newHeight : 0;
+        describeLoss(dropped == 0 ? 0 : top, dropped == 0 ? 0 : dropped - top, loss, lost,
+                     sizeof lost);
+        (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s%s\n", outName,
+                           font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "", lost);
+    }
     releaseSignals();
     return 0;
 }

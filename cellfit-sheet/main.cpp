@@ -11,9 +11,11 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -21,7 +23,11 @@ using namespace cellfit;
 
 namespace {
 
-SheetFont font;
+Sheet sheet;
+SheetFont newFont;
+SheetFont oldFont;
+unsigned char oldGlyphs[maxFontFileBytes]; // the old font's, as the next read reuses its buffer
+std::uint32_t litPerLine[maxSheetGlyphHeight];
 Rgb row[maxSheetWidth];
 
 // Where libpng's output goes, and why it stopped, if it did.
@@ -32,15 +38,97 @@ struct PictureOutput {
     char reason[128]; // libpng's own reason, when no write failed
 };
 
+struct Options {
+    bool quiet;
+    bool compare;
+    Alignment alignment;
+    const char* oldFontName; // with --compare
+    const char* fontName;
+    const char* sheetName;
+};
+
+constexpr char usageLines[] = "usage: cellfit-sheet [-qhV] font sheet.png\n"
+                              "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] "
+                              "--compare old new sheet.png\n";
+
 [[noreturn]] void usage() {
-    (void)std::fputs("usage: cellfit-sheet font sheet.png\n", stderr);
+    (void)std::fputs(usageLines, stderr);
     std::exit(failureStatus);
+}
+
+[[noreturn]] void help() {
+    (void)std::fputs(usageLines, stdout);
+    (void)std::fputs(
+        "Draws a font, headerless or PSF, gzipped or not, as a PNG picture of its glyphs.\n"
+        "A font or the picture may be - for standard input or output.\n"
+        "\n"
+        "  -c, --compare      draw new over old: red for each pixel old has and new lacks,\n"
+        "                     pale red for lines new dropped, pale blue for lines it added\n"
+        "  -a, --align WHERE  how new was cut or padded from old, as cellfit-psf --align:\n"
+        "                     top (the default), bottom, center or least-loss\n"
+        "  -q, --quiet        no report line for a comparison; failures are still told\n"
+        "  -h, --help         this help\n"
+        "  -V, --version      the version\n",
+        stdout);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
+}
+
+[[noreturn]] void version() {
+    (void)std::fputs("cellfit-sheet (Cellfit) " CELLFIT_VERSION "\n", stdout);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
+}
+
+Options readOptions(int argc, char* argv[]) {
+    constexpr option longOptions[] = {
+        {"align", required_argument, nullptr, 'a'}, {"compare", no_argument, nullptr, 'c'},
+        {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+    Options options{false, false, Alignment::Top, nullptr, nullptr, nullptr};
+    const char* alignment = nullptr;
+    opterr = 0; // a wrong option gets the usage lines alone
+    for (int option = 0;
+         (option = getopt_long(argc, argv, "+a:cqhV", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'a':
+            alignment = optarg;
+            break;
+        case 'c':
+            options.compare = true;
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'h':
+            help();
+        case 'V':
+            version();
+        default:
+            usage();
+        }
+    }
+    const int names = options.compare ? 3 : 2;
+    if (argc - optind != names || (alignment != nullptr && !options.compare)) {
+        usage();
+    }
+    if (alignment != nullptr && !alignmentNamed(alignment, options.alignment)) {
+        fail(alignment, "alignment must be top, bottom, center or least-loss");
+    }
+    char** name = argv + optind;
+    if (options.compare) {
+        options.oldFontName = *name++;
+        if (namesStandardStream(options.oldFontName) && namesStandardStream(*name)) {
+            fail(*name, "only one font can come from standard input");
+        }
+    }
+    options.fontName = name[0];
+    options.sheetName = name[1];
+    return options;
 }
 
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
 
-void takeHeaderless(const FontFile& file, const char* name) {
+SheetFont takeHeaderless(const FontFile& file, const char* name) {
     if (file.size == 0) {
         fail(name, "empty file, not a font");
     }
@@ -48,23 +136,25 @@ void takeHeaderless(const FontFile& file, const char* name) {
         fail(name, tooBigForAFont);
     }
     const auto height = static_cast<std::size_t>(heightFromSize(file.size));
-    font = SheetFont{file.bytes, glyphCount, 8, height, 1};
+    return SheetFont{file.bytes, glyphCount, 8, height, 1};
 }
 
-void takePsf(const FontFile& file, const char* name) {
+SheetFont takePsf(const FontFile& file, const char* name) {
     PsfFont psf{};
     const PsfProblem problem = readPsf(file.bytes, file.size, psf);
     if (problem != PsfProblem::None) {
         fail(name, describe(problem));
     }
-    font = SheetFont{psf.glyphTable, psf.glyphs, psf.width, psf.height, psf.lineBytes};
+    return SheetFont{psf.glyphTable, psf.glyphs, psf.width, psf.height, psf.lineBytes};
 }
 
 // A PSF font is known by its magic, a gzipped one by its content; any other file is a
-// headerless font.
-void loadFont(const char* name) {
+// headerless font. The glyphs stay where they were read, until the next font is loaded.
+SheetFont loadFont(const char* path) {
+    const char* name = inputName(path);
     FontFile file{};
-    const FontFileProblem problem = readFontFile(name, file);
+    const FontFileProblem problem =
+        namesStandardStream(path) ? readFontFrom(STDIN_FILENO, file) : readFontFile(path, file);
     if (problem == FontFileProblem::CannotRead) {
         fail(name, std::strerror(errno));
     }
@@ -75,14 +165,34 @@ void loadFont(const char* name) {
     if (problem != FontFileProblem::None) {
         fail(name, describe(problem));
     }
-    if (psf) {
-        takePsf(file, name);
-    } else {
-        takeHeaderless(file, name);
-    }
-    if (!drawable(font)) {
+    const SheetFont font = psf ? takePsf(file, name) : takeHeaderless(file, name);
+    if (!drawable(plainSheet(font))) {
         fail(name, "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
+    return font;
+}
+
+// The old font, kept apart from the buffer the new one is read into.
+SheetFont loadOldFont(const char* path) {
+    SheetFont font = loadFont(path);
+    const std::size_t bytes = font.glyphs * font.height * font.lineBytes;
+    std::memcpy(oldGlyphs, font.glyphTable, bytes);
+    font.glyphTable = oldGlyphs;
+    return font;
+}
+
+// The comparison of the new font with the old one, aligned as the height change was.
+Sheet compareFonts(const Options& options) {
+    if (newFont.glyphs != oldFont.glyphs || newFont.width != oldFont.width) {
+        fail(inputName(options.fontName), "not as many glyphs of the same width as the old font");
+    }
+    if (options.alignment == Alignment::LeastLoss && newFont.height < oldFont.height) {
+        countLitLines(oldFont.glyphTable, oldFont.glyphs, oldFont.lineBytes, oldFont.height,
+                      litPerLine);
+    }
+    const std::size_t top =
+        linesAtTop(options.alignment, oldFont.height, newFont.height, litPerLine);
+    return comparisonSheet(oldFont, newFont, top);
 }
 
 PictureOutput& outputOf(png_structp png) {
@@ -124,12 +234,12 @@ bool writeSheet(PictureOutput& output) {
         return false;
     }
     png_set_write_fn(png, &output, writeBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth(font)),
-                 static_cast<png_uint_32>(sheetHeight(font)), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth(sheet)),
+                 static_cast<png_uint_32>(sheetHeight(sheet)), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < sheetHeight(font); ++y) {
-        drawSheetRow(font, y, row);
+    for (int y = 0; y < sheetHeight(sheet); ++y) {
+        drawSheetRow(sheet, y, row);
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): packed RGB bytes
         png_write_row(png, reinterpret_cast<png_const_bytep>(row));
     }
@@ -159,21 +269,42 @@ const char* failureReason(const PictureOutput& output) {
 }
 
 // An existing picture is replaced without a question, as a picture is made again at will.
-void saveSheet(const char* name) {
+void saveSheet(const char* path) {
+    const char* name = outputName(path);
+    PictureOutput output{-1, false, 0, {}};
+    if (namesStandardStream(path)) {
+        holdSignals();
+        if (writeStandardOutput(writePicture, &output) != OutputStep::None) {
+            fail(name, failureReason(output));
+        }
+        return;
+    }
     int testHandle = -1;
-    const bool exists = testOutput(name, testHandle);
+    const bool exists = testOutput(path, testHandle);
     if (!exists && errno != ENOENT) {
         fail(name, std::strerror(errno));
     }
     if (testHandle >= 0) {
         (void)close(testHandle);
     }
-    PictureOutput output{-1, false, 0, {}};
     holdSignals();
-    if (writeOutput(name, exists, writePicture, &output) != OutputStep::None) {
+    if (writeOutput(path, exists, writePicture, &output) != OutputStep::None) {
         fail(name, failureReason(output));
     }
-    releaseSignals();
+}
+
+const char* plural(std::size_t count) {
+    return count == 1 ? "" : "s";
+}
+
+void reportLoss(const char* name) {
+    const SheetLoss loss = sheetLoss(sheet);
+    if (loss.pixels == 0) {
+        (void)std::fprintf(stderr, "cellfit-sheet: %s: no lit pixel lost\n", name);
+    } else {
+        (void)std::fprintf(stderr, "cellfit-sheet: %s: %zu lit pixel%s lost in %zu glyph%s\n", name,
+                           loss.pixels, plural(loss.pixels), loss.glyphs, plural(loss.glyphs));
+    }
 }
 
 } // namespace
@@ -184,10 +315,21 @@ int main(int argc, char* argv[]) {
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-sheet";
-    if (argc != 3) {
-        usage();
+    const Options options = readOptions(argc, argv);
+    if (options.compare) {
+        oldFont = loadOldFont(options.oldFontName);
     }
-    loadFont(argv[1]);
-    saveSheet(argv[2]);
+    newFont = loadFont(options.fontName);
+    sheet = options.compare ? compareFonts(options) : plainSheet(newFont);
+    if (!drawable(sheet)) {
+        fail(inputName(options.fontName),
+             "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
+    }
+    // From here until the report, no signal may end the run with a file half made.
+    saveSheet(options.sheetName);
+    if (options.compare && !options.quiet) {
+        reportLoss(outputName(options.sheetName));
+    }
+    releaseSignals();
     return 0;
 }

@@ -21,14 +21,18 @@ FontFileProblem readFontFile(const char* path, FontFile& file) {
     if (handle < 0) {
         return FontFileProblem::CannotRead;
     }
+    const FontFileProblem problem = readFontFrom(handle, file);
+    const int error = errno;
+    (void)close(handle); // read only: all it read is in hand
+    errno = error;
+    return problem;
+}
+
+FontFileProblem readFontFrom(int handle, FontFile& file) {
     const ssize_t count = readFully(handle, packedBytes, sizeof packedBytes);
     if (count < 0) {
-        const int error = errno;
-        (void)close(handle);
-        errno = error;
         return FontFileProblem::CannotRead;
     }
-    (void)close(handle); // read only: all it read is in hand
     const auto size = static_cast<std::size_t>(count);
     file = FontFile{packedBytes, size, isGzip(packedBytes, size)};
     if (size > maxFontFileBytes) {

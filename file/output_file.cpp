@@ -226,6 +226,10 @@ bool writeByteSpan(int handle, void* span) {
     return writeAll(handle, bytes.bytes, bytes.count);
 }
 
+OutputStep writeStandardOutput(OutputWriter writer, void* context) {
+    return writeStraightInto(STDOUT_FILENO, writer, context);
+}
+
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context) {
     if (!exists || replacedAsAFile(path)) {
         return writeThroughTemporary(path, exists, writer, context);

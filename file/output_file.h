@@ -49,4 +49,8 @@ enum class OutputStep : unsigned char {
 // directory's flush or the close failed: the old name then holds the whole new output.
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context);
 
+// Puts the output into standard output as into a FIFO: straight in, flushed where that
+// means anything, then closed.
+OutputStep writeStandardOutput(OutputWriter writer, void* context);
+
 } // namespace cellfit

@@ -1,15 +1,35 @@
 #include "file/whole_io.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace cellfit {
+
+namespace {
+
+// A descriptor left non-blocking by another program, standard input for one, has nothing
+// yet rather than nothing more: wait until it has.
+bool awaitedInput(int handle) {
+    pollfd input{handle, POLLIN, 0};
+    while (poll(&input, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 ssize_t readFully(int handle, unsigned char* buffer, std::size_t capacity) {
     std::size_t count = 0;
     while (count < capacity) {
         const ssize_t got = read(handle, buffer + count, capacity - count);
         if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && awaitedInput(handle)) {
             continue;
         }
         if (got < 0) {

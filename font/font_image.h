@@ -36,7 +36,42 @@ void changeHeight(const FontImage& input, int newHeight, FontImage& output);
 // The same change for glyph cells of any count and any scan line width: `glyphs` cells of
 // `oldHeight` scan lines of `lineBytes` bytes each become cells of `newHeight` lines in
 // `output`, which has room for glyphs * newHeight * lineBytes bytes. Scan lines move whole.
+// `topLines` is the number of lines dropped at the top when the cell shrinks, or of blank
+// lines added at the top when it grows; the rest of the change is at the bottom.
 void changeCellHeight(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
-                      std::size_t oldHeight, std::size_t newHeight, unsigned char* output);
+                      std::size_t oldHeight, std::size_t newHeight, std::size_t topLines,
+                      unsigned char* output);
+
+// Where a height change cuts or pads the glyphs; the same lines for every glyph, so that
+// they stay aligned with each other.
+enum class Alignment : unsigned char {
+    Top,       // keep the top lines: cut or pad at the bottom
+    Bottom,    // keep the bottom lines: cut or pad at the top
+    Center,    // half the change at the top (rounded down), the rest at the bottom
+    LeastLoss, // the cut that turns off the fewest lit pixels; pads as Center does
+};
+
+// The alignment a user names: "top", "bottom", "center" or "least-loss". False for any
+// other name.
+bool alignmentNamed(const char* name, Alignment& alignment);
+
+// Adds up the lit pixels of each scan line over all glyphs: litPerLine[r], for r below
+// `height`, is the number of bits set in line r of every glyph.
+void countLitLines(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                   std::size_t height, std::uint32_t* litPerLine);
+
+// The lines dropped or added at the top for a change from `oldHeight` to `newHeight`.
+// LeastLoss needs countLitLines' sums for a cut, and chooses among the cuts of equal loss
+// the one nearest Center's, then the one that drops fewer lines at the top.
+std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t newHeight,
+                       const std::uint32_t* litPerLine);
+
+// What a cut turns off: lit pixels in the dropped lines, and the glyphs that had any.
+struct CellLoss {
+    std::size_t pixels;
+    std::size_t glyphs;
+};
+CellLoss measureLoss(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                     std::size_t oldHeight, std::size_t newHeight, std::size_t topLines);
 
 } // namespace cellfit

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     written[newSize] = 0xA5;
-    writePsf(font, newHeight, written);
+    writePsf(font, newHeight, 0, written);
     check(written[newSize] == 0xA5);
 
     PsfFont again{};

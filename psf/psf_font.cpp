@@ -2,6 +2,7 @@
 
 #include "font/font_image.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace cellfit {
@@ -49,13 +50,16 @@ bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned cha
     return size >= magicBytes && std::memcmp(bytes, magic, magicBytes) == 0;
 }
 
-// PSF1 entries are 16-bit values, each glyph's ended by 0xFFFF.
-bool walkPsf1Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
+// A table walk's result when the table ends before its last entry.
+constexpr std::size_t cutShort = SIZE_MAX;
+
+// PSF1 entries are 16-bit values, each glyph's ended by 0xFFFF. Gives the table's length.
+std::size_t walkPsf1Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
     std::size_t at = 0;
     for (std::size_t entry = 0; entry < glyphs; ++entry) {
         for (;;) {
             if (size - at < 2) {
-                return false;
+                return cutShort;
             }
             const auto value = static_cast<std::uint16_t>(table[at] | table[at + 1] << 8U);
             at += 2;
@@ -64,20 +68,20 @@ bool walkPsf1Table(const unsigned char* table, std::size_t size, std::size_t gly
             }
         }
     }
-    return true;
+    return at;
 }
 
-// PSF2 entries are UTF-8, each glyph's ended by the byte 0xFF.
-bool walkPsf2Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
+// PSF2 entries are UTF-8, each glyph's ended by the byte 0xFF. Gives the table's length.
+std::size_t walkPsf2Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
     std::size_t at = 0;
     for (std::size_t entry = 0; entry < glyphs; ++entry) {
         const void* end = std::memchr(table + at, psf2EntryEnd, size - at);
         if (end == nullptr) {
-            return false;
+            return cutShort;
         }
         at = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - table) + 1;
     }
-    return true;
+    return at;
 }
 
 PsfProblem readPsf1(const unsigned char* bytes, std::size_t size, PsfFont& font) {
@@ -91,6 +95,7 @@ PsfProblem readPsf1(const unsigned char* bytes, std::size_t size, PsfFont& font)
     font.height = bytes[3];
     font.lineBytes = 1;
     font.hasTable = (mode & (psf1HasTable | psf1HasSequences)) != 0;
+    font.unknownMode = (mode & ~(psf1Has512 | psf1HasTable | psf1HasSequences)) != 0;
     font.headerBytes = psf1HeaderBytes;
     return font.height == 0 ? PsfProblem::EmptyGlyphs : PsfProblem::None;
 }
@@ -188,10 +193,11 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     font.rest = font.glyphTable + font.glyphs * glyphBytes;
     font.restBytes = tableSpace - font.glyphs * glyphBytes;
     if (font.hasTable) {
-        const bool whole = font.version == PsfVersion::Psf1
-                               ? walkPsf1Table(font.rest, font.restBytes, font.glyphs)
-                               : walkPsf2Table(font.rest, font.restBytes, font.glyphs);
-        if (!whole) {
+        font.tableBytes = font.version == PsfVersion::Psf1
+                              ? walkPsf1Table(font.rest, font.restBytes, font.glyphs)
+                              : walkPsf2Table(font.rest, font.restBytes, font.glyphs);
+        if (font.tableBytes == cutShort) {
+            font.tableBytes = 0;
             return PsfProblem::ShortUnicodeTable;
         }
     }
@@ -204,7 +210,8 @@ std::size_t psfBytes(const PsfFont& font, std::size_t newHeight) {
     return font.headerBytes + font.glyphs * newHeight * font.lineBytes + font.restBytes;
 }
 
-void writePsf(const PsfFont& font, std::size_t newHeight, unsigned char* output) {
+void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
+              unsigned char* output) {
     std::memcpy(output, font.header, font.headerBytes);
     if (font.version == PsfVersion::Psf1) {
         output[3] = static_cast<unsigned char>(newHeight);
@@ -213,7 +220,8 @@ void writePsf(const PsfFont& font, std::size_t newHeight, unsigned char* output)
         putLittle32(output + heightField, newHeight);
     }
     unsigned char* glyphs = output + font.headerBytes;
-    changeCellHeight(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, glyphs);
+    changeCellHeight(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, topLines,
+                     glyphs);
     std::memcpy(glyphs + font.glyphs * newHeight * font.lineBytes, font.rest, font.restBytes);
 }
 

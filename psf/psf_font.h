@@ -22,6 +22,8 @@ struct PsfFont {
     const unsigned char* glyphTable; // glyphs * height * lineBytes bytes
     const unsigned char* rest;       // the Unicode table, and anything after it
     std::size_t restBytes;
+    std::size_t tableBytes; // of rest, the Unicode table's; what follows belongs to nothing
+    bool unknownMode;       // PSF1 mode bits other than 512 glyphs, table and sequences
 };
 
 enum class PsfProblem : unsigned char {
@@ -51,8 +53,10 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font);
 std::size_t psfBytes(const PsfFont& font, std::size_t newHeight);
 
 // Writes the font with `newHeight` scan lines a glyph into `output` (psfBytes long): the
-// same header but for the height and the glyph size, every glyph's top scan lines with
-// blank lines below, and the Unicode table and all after it byte for byte.
-void writePsf(const PsfFont& font, std::size_t newHeight, unsigned char* output);
+// same header but for the height and the glyph size, every glyph cut or padded with
+// `topLines` lines at the top as changeCellHeight does, and the Unicode table and all
+// after it byte for byte.
+void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
+              unsigned char* output);
 
 } // namespace cellfit

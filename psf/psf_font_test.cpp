@@ -93,7 +93,7 @@ TEST(Psf, WritesEachFontAtANewHeightAsTheOracleDoes) {
                 readBytes(fixtureDirectory() + "/" + fixture.name + ".at" + std::to_string(height));
             ASSERT_EQ(psfBytes(font, height), expected.size());
             std::vector<unsigned char> written(expected.size() + 1, 0xA5);
-            writePsf(font, height, written.data());
+            writePsf(font, height, 0, written.data());
             EXPECT_EQ(written.back(), 0xA5) << "wrote past the font";
             written.pop_back();
             EXPECT_EQ(written, expected);

@@ -3,27 +3,17 @@
 namespace cellfit {
 namespace {
 
-int sheetRows(const SheetFont& font) {
-    return static_cast<int>((font.glyphs + sheetColumns - 1) / sheetColumns);
+int sheetRows(const Sheet& sheet) {
+    return static_cast<int>((sheet.font.glyphs + sheetColumns - 1) / sheetColumns);
 }
 
-int cellWidth(const SheetFont& font) {
-    return static_cast<int>(font.width) * pixelsPerBit;
+int cellWidth(const Sheet& sheet) {
+    return static_cast<int>(sheet.font.width) * pixelsPerBit;
 }
 
-int cellHeight(const SheetFont& font) {
-    return static_cast<int>(font.height) * pixelsPerBit;
+int cellHeight(const Sheet& sheet) {
+    return static_cast<int>(sheet.cellLines) * pixelsPerBit;
 }
-
-bool inked(const SheetFont& font, std::size_t glyph, std::size_t line, std::size_t bit) {
-    if (glyph >= font.glyphs) {
-        return false; // the last row's cells past the last glyph
-    }
-    const unsigned char* scanLine = font.glyphTable + (glyph * font.height + line) * font.lineBytes;
-    return (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0;
-}
-
-} // namespace
 
 // Each factor is checked against its bound before any product, so that no size computed
 // from them can wrap, even with a 32-bit size_t.
@@ -32,19 +22,74 @@ bool drawable(const SheetFont& font) {
            font.height <= maxSheetGlyphHeight && font.lineBytes == (font.width + 7) / 8;
 }
 
-int sheetWidth(const SheetFont& font) {
-    return sheetColumns * (cellWidth(font) + 1) + 1;
+// Whether cell line `cellLine` is one of `font`'s lines (at `top`), and if so whether the
+// pixel is lit.
+struct Pixel {
+    bool inFont;
+    bool lit;
+};
+
+Pixel pixelOf(const SheetFont& font, std::size_t top, std::size_t glyph, std::size_t cellLine,
+              std::size_t bit) {
+    if (cellLine < top || cellLine - top >= font.height) {
+        return {false, false};
+    }
+    if (glyph >= font.glyphs) {
+        return {true, false}; // the last row's cells past the last glyph
+    }
+    const std::size_t line = cellLine - top;
+    const unsigned char* scanLine = font.glyphTable + (glyph * font.height + line) * font.lineBytes;
+    return {true, (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0};
 }
 
-int sheetHeight(const SheetFont& font) {
-    return sheetRows(font) * (cellHeight(font) + 1) + 1;
+Rgb colourOf(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::size_t bit) {
+    const Pixel now = pixelOf(sheet.font, sheet.fontTop, glyph, cellLine, bit);
+    const Pixel before = sheet.old == nullptr
+                             ? Pixel{true, false}
+                             : pixelOf(*sheet.old, sheet.oldTop, glyph, cellLine, bit);
+    if (now.lit) {
+        return inkColour;
+    }
+    if (before.lit) {
+        return lostColour;
+    }
+    if (!now.inFont) {
+        return droppedColour;
+    }
+    return before.inFont ? paperColour : addedColour;
 }
 
-void drawSheetRow(const SheetFont& font, int y, Rgb* row) {
-    const int rowPitch = cellHeight(font) + 1;
-    const int columnPitch = cellWidth(font) + 1;
+} // namespace
+
+Sheet plainSheet(const SheetFont& font) {
+    return Sheet{font, nullptr, 0, 0, font.height};
+}
+
+Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t topLines) {
+    if (font.height < old.height) {
+        return Sheet{font, &old, topLines, 0, old.height};
+    }
+    return Sheet{font, &old, 0, topLines, font.height};
+}
+
+bool drawable(const Sheet& sheet) {
+    return drawable(sheet.font) && (sheet.old == nullptr || drawable(*sheet.old)) &&
+           sheet.cellLines <= maxSheetGlyphHeight;
+}
+
+int sheetWidth(const Sheet& sheet) {
+    return sheetColumns * (cellWidth(sheet) + 1) + 1;
+}
+
+int sheetHeight(const Sheet& sheet) {
+    return sheetRows(sheet) * (cellHeight(sheet) + 1) + 1;
+}
+
+void drawSheetRow(const Sheet& sheet, int y, Rgb* row) {
+    const int rowPitch = cellHeight(sheet) + 1;
+    const int columnPitch = cellWidth(sheet) + 1;
     const int inRow = y % rowPitch;
-    for (int x = 0; x < sheetWidth(font); ++x) {
+    for (int x = 0; x < sheetWidth(sheet); ++x) {
         const int inColumn = x % columnPitch;
         if (inRow == 0 || inColumn == 0) {
             row[x] = gridColour;
@@ -54,8 +99,28 @@ void drawSheetRow(const SheetFont& font, int y, Rgb* row) {
                                   static_cast<std::size_t>(x / columnPitch);
         const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
         const auto bit = static_cast<std::size_t>((inColumn - 1) / pixelsPerBit);
-        row[x] = inked(font, glyph, line, bit) ? inkColour : paperColour;
+        row[x] = colourOf(sheet, glyph, line, bit);
     }
+}
+
+SheetLoss sheetLoss(const Sheet& sheet) {
+    SheetLoss loss{0, 0};
+    if (sheet.old == nullptr) {
+        return loss;
+    }
+    for (std::size_t glyph = 0; glyph < sheet.font.glyphs; ++glyph) {
+        std::size_t lost = 0;
+        for (std::size_t line = 0; line < sheet.cellLines; ++line) {
+            for (std::size_t bit = 0; bit < sheet.font.width; ++bit) {
+                const Pixel now = pixelOf(sheet.font, sheet.fontTop, glyph, line, bit);
+                const Pixel before = pixelOf(*sheet.old, sheet.oldTop, glyph, line, bit);
+                lost += before.lit && !now.lit ? 1 : 0;
+            }
+        }
+        loss.pixels += lost;
+        loss.glyphs += lost != 0 ? 1 : 0;
+    }
+    return loss;
 }
 
 } // namespace cellfit

@@ -23,6 +23,25 @@ struct SheetFont {
     std::size_t lineBytes;
 };
 
+// The picture to draw: a font alone, or a font compared with the old font it was made
+// from. Each cell is `cellLines` scan lines high; line 0 of `font` is at cell line
+// `fontTop`, line 0 of `old` at `oldTop`.
+struct Sheet {
+    SheetFont font;
+    const SheetFont* old; // null when the picture compares nothing
+    std::size_t fontTop;
+    std::size_t oldTop;
+    std::size_t cellLines;
+};
+
+// The picture of `font` alone.
+Sheet plainSheet(const SheetFont& font);
+
+// The picture of `font` over `old`, which has as many glyphs of the same width, aligned as
+// a height change with `topLines` lines dropped or added at the top made them: the cell is
+// as high as the higher of the two.
+Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t topLines);
+
 struct Rgb {
     unsigned char red, green, blue;
 };
@@ -30,17 +49,31 @@ struct Rgb {
 constexpr Rgb inkColour{0, 0, 0};
 constexpr Rgb paperColour{255, 255, 255};
 constexpr Rgb gridColour{90, 140, 220};
+// A comparison's own: a pixel lit in the old font and not in the new, a line of the old
+// font that the new one dropped, and a blank line the new font added.
+constexpr Rgb lostColour{220, 30, 30};
+constexpr Rgb droppedColour{250, 222, 222};
+constexpr Rgb addedColour{222, 234, 250};
 
 static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as packed RGB bytes");
 
 // Each cell is framed by one grid line, shared with its neighbours.
 constexpr int maxSheetWidth = sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
 
-bool drawable(const SheetFont& font);
-int sheetWidth(const SheetFont& font);
-int sheetHeight(const SheetFont& font);
+// True when every font and the cell are within the largest drawn.
+bool drawable(const Sheet& sheet);
+int sheetWidth(const Sheet& sheet);
+int sheetHeight(const Sheet& sheet);
 
-// Fills `row` (sheetWidth pixels) with row `y` of the picture of `font`.
-void drawSheetRow(const SheetFont& font, int y, Rgb* row);
+// Fills `row` (sheetWidth pixels) with row `y` of the picture.
+void drawSheetRow(const Sheet& sheet, int y, Rgb* row);
+
+// The old font's lit pixels that the new one does not have, and the glyphs they are in:
+// the pixels drawn in lostColour.
+struct SheetLoss {
+    std::size_t pixels;
+    std::size_t glyphs;
+};
+SheetLoss sheetLoss(const Sheet& sheet);
 
 } // namespace cellfit

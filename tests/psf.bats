@@ -28,15 +28,64 @@ report() {
         "$table" "${7:-}"
 }
 
+# written NAME GLYPHS WIDTH HEIGHT [", gzipped"] [LOSS]: the line about a font written.
 written() {
-    printf 'cellfit-psf: %s: written, %s glyphs of %sx%s%s\\n' "$1" "$2" "$3" "$4" "${5:-}"
+    printf 'cellfit-psf: %s: written, %s glyphs of %sx%s%s%s\\n' "$1" "$2" "$3" "$4" "${5:-}" "${6:-}"
 }
 
-@test "a wrong argument count gives the usage line" {
-    for args in "" "a" "a b" "a b 8 extra"; do
-        # shellcheck disable=SC2086
-        run_psf $args
-        expect 255 "usage: cellfit-psf infile outfile height\n" || return 1
+# warnings FILE NAME HEIGHT and loss FILE HEIGHT ALIGN: what the oracle says they are, the
+# warnings' line ends written \n, as expect takes them.
+warnings() {
+    psffont warnings "$@" | sed 's/$/\\n/' | tr -d '\n'
+}
+loss() {
+    psffont loss "$@"
+}
+
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n'
+
+@test "options: help and version on standard output, anything wrong the usage line or one reason" {
+    make_fixtures
+    version=$(sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
+    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +2)
+    fx=$FX/psf1-256.psf
+    # arguments; status; standard output (help, version or nothing); standard error
+    while IFS=';' read -r args code out err; do
+        eval "set -- $args"
+        rm -f out.psf
+        run_psf "$@"
+        case $out in
+        help) printf '%s\n' "$help_lines" >expected-stdout ;;
+        version) echo "cellfit-psf (Cellfit) $version" >expected-stdout ;;
+        *) : >expected-stdout ;;
+        esac
+        cmp -s expected-stdout stdout || { echo "$args: standard output:" && cat stdout; return 1; }
+        rm stdout && touch stdout
+        expect "$code" "$err" || { echo "$args"; return 1; }
+        [ "$code" = 0 ] || [ ! -e out.psf ] || { echo "$args wrote out.psf"; return 1; }
+    done <<CASES
+;255;;$USAGE
+a;255;;$USAGE
+a b;255;;$USAGE
+a b 8 extra;255;;$USAGE
+-x a b 8;255;;$USAGE
+--nope a b 8;255;;$USAGE
+-a;255;;$USAGE
+-h;0;help;
+--help;0;help;
+-h a b 8;0;help;
+-V;0;version;
+--version;0;version;
+--align=middle $fx out.psf 14;255;;cellfit-psf: middle: alignment must be top, bottom, center or least-loss\n
+-a center missing out.psf 33;255;;cellfit-psf: 33: new height must be from 4 to 32 scan lines\n
+-q $fx out.psf 14;0;;
+--quiet $FX/psf2-w6.psf out.psf 4;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
+-q missing out.psf 14;255;;cellfit-psf: missing: No such file or directory\n
+-qa least-loss -- $fx out.psf 14;0;;
+CASES
+    # every option the help names is taken
+    for option in --align --force --quiet --help --version -a -f -q -h -V; do
+        grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
 
@@ -49,12 +98,14 @@ written() {
             rm -f out.psf
             run_psf "$FX/$name.psf" out.psf "$new"
             expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
-                "$(written out.psf "$glyphs" "$width" "$new")" || { echo "$name at $new"; return 1; }
+                "$(warnings "$FX/$name.psf" "$FX/$name.psf" "$new")" \
+                "$(written out.psf "$glyphs" "$width" "$new" "" "$(loss "$FX/$name.psf" "$new" top)")" ||
+                { echo "$name at $new"; return 1; }
             same_bytes "$FX/$name.at$new" out.psf || { echo "$name at $new"; return 1; }
         done
         count=$((count + 1))
     done <"$FX/manifest.tsv"
-    [ "$count" -ge 10 ]
+    [ "$count" -ge 20 ]
 }
 
 @test "bad input gets one line, status 255, and no output file" {
@@ -86,13 +137,14 @@ written() {
     done <<<"$cases"
 }
 
-@test "a height outside 4 to 32 is refused after the report, and no file is touched" {
+@test "a height outside 4 to 32 is refused before the font is read, and no file is touched" {
     make_fixtures
     printf 'old' >existing
     for height in 33 3 0 abc -8 99999999999; do
-        run_psf "$FX/psf1-256.psf" existing "$height"
-        expect 255 "$(report "$FX/psf1-256.psf" 1 256 8 16 0)" \
-            "cellfit-psf: $height: new height must be from 4 to 32 scan lines\n" || return 1
+        for infile in "$FX/psf1-256.psf" missing; do
+            run_psf "$infile" existing "$height"
+            expect 255 "cellfit-psf: $height: new height must be from 4 to 32 scan lines\n" || return 1
+        done
     done
     [ "$(cat existing)" = old ]
 }
@@ -101,7 +153,8 @@ written() {
     make_fixtures
     gzip -9c "$FX/psf2-w9.psf" >packed.psf # no .gz in the name: the content tells
     run_psf packed.psf out.psf.gz 14
-    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(written out.psf.gz 512 9 14 ", gzipped")"
+    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
+        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 top)")"
     gzip -dc out.psf.gz | cmp - "$FX/psf2-w9.at14"
     # no file name (flags 0) and no time stamp (0) in the gzip header
     [ "$(od -An -tx1 -j 3 -N 5 out.psf.gz | tr -d ' ')" = 0000000000 ]
@@ -110,7 +163,8 @@ written() {
     mv out.psf.gz first.psf.gz
     sleep 1
     run_psf packed.psf out.psf.gz 14
-    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(written out.psf.gz 512 9 14 ", gzipped")"
+    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
+        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 top)")"
     same_bytes first.psf.gz out.psf.gz
     # gzip joins members when files are packed one after the other; they are one font
     head -c 1000 "$FX/psf2-w8.psf" | gzip -c >joined
@@ -159,7 +213,8 @@ CASES
     before=$(listing; printf '%s\n' expected-stderr stderr stdout | sort)
     runner=("${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=1)
     run_psf "$FX/psf2-w12.psf" out.psf 8
-    expect 255 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "${QUESTION/\%s/out.psf}" \
+    expect 255 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "$(warnings "$FX/psf2-w12.psf" "$FX/psf2-w12.psf" 8)" \
+        "${QUESTION/\%s/out.psf}" \
         "cellfit-psf: out.psf: Input/output error\n"
     same_bytes old.psf out.psf
     [ "$(listing | sort)" = "$(echo "$before" | sort -u)" ]
@@ -176,7 +231,8 @@ CASES
         "$@"; echo $? >status; cmp old.psf full/out.psf && ls -A full >listing-after' sh \
         "$CELLFIT_PSF" "$FX/psf2-w16.psf" full/out.psf 32 <answer >stdout 2>stderr
     status=$(cat status)
-    expect 255 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "${QUESTION/\%s/full/out.psf}" \
+    expect 255 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "$(warnings "$FX/psf2-w16.psf" "$FX/psf2-w16.psf" 32)" \
+        "${QUESTION/\%s/full/out.psf}" \
         "cellfit-psf: full/out.psf: No space left on device\n"
     [ "$(cat listing-after)" = out.psf ]
 }
@@ -186,34 +242,125 @@ glyph_count() {
     gzip -dcf "$1" | od -An -tu4 -j 16 -N 4 | tr -d ' '
 }
 
-@test "the limits at their exact values: 4 MiB in, packed or not, and 16 MiB out" {
-    # font (made at test time), new height, and the reason it is refused (- for none)
-    while IFS='|' read -r kind height reason; do
-        psffont large "$kind" "$kind"
-        rm -f out.psf
+@test "the limits at their exact values: 4 MiB in and out, packed or not" {
+    # font (made at test time), new height, output name, and the reason it is refused (-
+    # for none)
+    while IFS='|' read -r kind height outfile reason; do
+        [ -e "$kind" ] || psffont large "$kind" "$kind"
+        rm -f "$outfile"
         glyphs=$(glyph_count "$kind")
-        packed=""
+        packed="" packing=""
         [[ $kind != 4mib-*packed ]] || packed=", gzipped"
+        [[ $outfile != *.gz ]] || packing=", gzipped"
         width_height=$(gzip -dcf "$kind" | od -An -tu4 -j 24 -N 8 | awk '{ print $2 "x" $1 }')
+        heard="cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n"
+        heard+=$(warnings "$kind" "$kind" "$height")
+        run_psf "$kind" "$outfile" "$height"
         if [ "$reason" = - ]; then
-            run_psf "$kind" out.psf "$height"
-            expect 0 "cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n" \
-                "$(written out.psf "$glyphs" "${width_height%x*}" "$height")" || { echo "$kind"; return 1; }
-            psffont resize "$kind" "$height" | cmp - out.psf || { echo "$kind"; return 1; }
+            expect 0 "$heard" "$(written "$outfile" "$glyphs" "${width_height%x*}" "$height" "$packing" \
+                "$(loss "$kind" "$height" top)")" || { echo "$kind"; return 1; }
+            psffont resize "$kind" "$height" | cmp - <(gzip -dcf "$outfile") || { echo "$kind"; return 1; }
         else
-            run_psf "$kind" out.psf "$height"
-            expect 255 "cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n" \
-                "cellfit-psf: $kind: $reason\n" || { echo "$kind"; return 1; }
-            [ ! -e out.psf ] || return 1
+            expect 255 "$heard" "cellfit-psf: $kind: $reason\n" || { echo "$kind"; return 1; }
+            [ ! -e "$outfile" ] || return 1
         fi
     done <<'CASES'
-4mib|4|-
-4mib-packed|4|-
-4mib-unpacked|4|-
-16mib-at-32|32|-
-16mib-at-32-and-1|32|the new font would be bigger than 16 MiB
+4mib|4|out.psf|-
+4mib-packed|4|out.psf|-
+4mib-unpacked|4|out.psf|-
+4mib-at-32|32|out.psf|-
+4mib-at-32-and-1|32|out.psf|the new font would be bigger than 4 MiB
+4mib-packed|16|out.psf.gz|-
+4mib-random|16|out.psf.gz|the new font would be bigger than 4 MiB packed
 CASES
     [ "$(stat -c %s 4mib)" -eq $((4 << 20)) ] && [ "$(stat -c %s 4mib-packed)" -eq $((4 << 20)) ]
-    run_psf 16mib-at-32 exact.psf 32
-    [ "$(stat -c %s exact.psf)" -eq $((16 << 20)) ]
+    [ "$(stat -c %s 4mib-random)" -eq $((4 << 20)) ]
+    # what it writes at the bounds, it reads back
+    run_psf 4mib-at-32 exact.psf 32
+    [ "$(stat -c %s exact.psf)" -eq $((4 << 20)) ]
+    run_psf 4mib-packed exact.psf.gz 16
+    [ "$(stat -c %s exact.psf.gz)" -eq $((4 << 20)) ]
+    for font in exact.psf exact.psf.gz; do
+        rm -f again.psf
+        run_psf "$font" again.psf 16
+        [ "$status" -eq 0 ] || { cat stderr; return 1; }
+    done
+}
+
+@test "every alignment cuts and pads as the oracle says, and the loss it reports is measured" {
+    make_fixtures
+    # the oracle's own figure for the fixture made for it: neither top, bottom nor center
+    [ "$(loss "$FX/psf2-least-loss.psf" 10 least-loss)" = \
+        ", 2 scan lines dropped at the top and 4 at the bottom: 128 lit pixels lost in 32 glyphs" ]
+    # fixture, new height, alignment
+    while IFS='|' read -r name height align; do
+        font=$FX/$name.psf
+        read -r version glyphs width old table < <(awk -F'\t' -v n="$name" \
+            '$1 == n { print $3, $4, $5, $6, $7 }' "$FX/manifest.tsv")
+        rm -f out.psf
+        run_psf --align "$align" "$font" out.psf "$height"
+        expect 0 "$(report "$font" "$version" "$glyphs" "$width" "$old" "$table")" \
+            "$(warnings "$font" "$font" "$height")" \
+            "$(written out.psf "$glyphs" "$width" "$height" "" "$(loss "$font" "$height" "$align")")" ||
+            { echo "$name to $height, $align"; return 1; }
+        psffont resize "$font" "$height" "$align" | cmp - out.psf || { echo "$name $height $align"; return 1; }
+        cp out.psf "$name-$height-$align.psf"
+    done <<'CASES'
+psf2-least-loss|10|top
+psf2-least-loss|10|bottom
+psf2-least-loss|10|center
+psf2-least-loss|10|least-loss
+psf2-least-loss|13|least-loss
+psf2-least-loss|16|least-loss
+psf2-least-loss|20|bottom
+psf2-least-loss|21|center
+psf2-least-loss|21|least-loss
+psf2-ties|14|least-loss
+psf2-ties|13|least-loss
+psf2-ties|4|least-loss
+psf2-w12|9|least-loss
+psf2-w12|9|center
+psf1-512-sequences|4|bottom
+psf1-512-sequences|5|center
+CASES
+    # the four cuts of the same font are four different fonts
+    [ "$(md5sum psf2-least-loss-10-*.psf | cut -d' ' -f1 | sort -u | wc -l)" -eq 4 ]
+}
+
+@test "- reads standard input and writes standard output; --force replaces without asking" {
+    make_fixtures
+    fx=$FX/psf2-w8.psf
+    lost=$(loss "$fx" 14 top)
+    heard=$(report "standard input" 2 256 8 16 1)
+    # a gzipped font through a pipe in, the font through a pipe out, never gzipped
+    status=0
+    gzip -c "$fx" | "$CELLFIT_PSF" - - 14 2>stderr | cat >piped.psf || status=$?
+    : >stdout
+    expect 0 "$(report "standard input" 2 256 8 16 1 ", gzipped")" \
+        "$(written "standard output" 256 8 14 "" "$lost")"
+    same_bytes "$FX/psf2-w8.at14" piped.psf
+    # a file named - is never touched by either
+    printf 'keep' >./-
+    "$CELLFIT_PSF" "$fx" - 14 >written.psf 2>stderr </dev/null
+    same_bytes "$FX/psf2-w8.at14" written.psf
+    [ "$(cat ./-)" = keep ]
+    # from standard input into an existing file: the answer cannot come from there
+    printf 'old' >existing
+    answers=$fx run_psf - existing 14
+    expect 255 "$heard" "cellfit-psf: existing: exists; with the font from standard input, only --force replaces it\n"
+    [ "$(cat existing)" = old ]
+    # --force replaces it, and asks nothing
+    for force in -f --force; do
+        printf 'old' >existing
+        answers=$fx run_psf "$force" - existing 14
+        expect 0 "$heard" "$(written existing 256 8 14 "" "$lost")" || return 1
+        same_bytes "$FX/psf2-w8.at14" existing || return 1
+    done
+    # with a file in, --force does not read the answer that is there
+    printf 'old' >existing
+    printf 'n\n' >answer
+    answers=answer run_psf -f "$fx" existing 14
+    expect 0 "$(report "$fx" 2 256 8 16 1)" "$(written existing 256 8 14 "" "$lost")"
+    same_bytes "$FX/psf2-w8.at14" existing
+    [ "$(cat answer)" = n ]
 }

@@ -4,9 +4,17 @@
   psffont.py make DIR              writes every fixture into DIR, with DIR/manifest.tsv:
                                    name, then "ok" with version, glyphs, width, height and
                                    table (0 or 1), or "bad" with the reason cellfit-psf gives
-  psffont.py resize FILE HEIGHT    FILE (PSF, plain) at HEIGHT scan lines: the header's height
-                                   and glyph size changed, each glyph's top lines kept with
-                                   zero lines below, everything after the glyphs as it was
+  psffont.py resize FILE HEIGHT [ALIGN]
+                                   FILE (PSF, gzipped or not) at HEIGHT scan lines: the header's
+                                   height and glyph size changed, each glyph cut or padded as
+                                   ALIGN (top, bottom, center or least-loss; top if not given)
+                                   says, everything after the glyphs as it was
+  psffont.py loss FILE HEIGHT ALIGN
+                                   what the written line adds about the lines dropped, as
+                                   ", 2 scan lines dropped at the bottom: 412 lit pixels lost
+                                   in 37 glyphs"; nothing when no line is dropped
+  psffont.py warnings FILE NAME HEIGHT
+                                   the warnings cellfit-psf gives about FILE, named NAME
   psffont.py glyphs FILE           prints the glyph count, width, height and the glyph table
                                    in hexadecimal, one glyph a line
   psffont.py large KIND FILE       writes one of the large fonts that only a limit tells
@@ -71,6 +79,20 @@ def psf2(glyphs=256, width=8, height=16, table=False, sequences=False, header_si
     return header + body + (psf2_table(glyphs, sequences) if table else b"")
 
 
+def profiled(lines):
+    """A PSF2 font of 256 glyphs 8 wide: line r of glyph g is lines[r][g % len(lines[r])]."""
+    body = bytes(lines[r][g % len(lines[r])] for g in range(256) for r in range(len(lines)))
+    return plain_psf2(256, 8, len(lines), body=body)
+
+
+# At 10 lines, least-loss drops the 2 blank lines at the top and the 4 nearly blank ones at
+# the bottom: neither top (0), bottom (6) nor center (3).
+LEAST_LOSS_LINES = [[0], [0], [0xFF]] + [[0x18]] * 8 + [[0xFF]] + [[0] * 7 + [0x01]] * 4
+# At 14 lines, dropping both at the bottom or both at the top loses 6 pixels a glyph, one of
+# each 10: of the two equally near center, least-loss drops fewer at the top.
+TIED_LINES = [[0x1F], [0x01]] + [[0x3C]] * 12 + [[0x01], [0x1F]]
+
+
 def fixtures():
     """name -> (bytes, expectation): ("ok", version, glyphs, width, height, table) or ("bad", reason)"""
     good = {
@@ -89,11 +111,27 @@ def fixtures():
     }
     whole = psf2(width=8, height=16, table=True, sequences=True)
     whole1 = psf1(table=True)
+    plain_table = psf2(width=8, height=16, table=True)
     # The last glyph's entry ends with a sequence: ... 0xFFFE, A, U+0301, 0xFFFF in PSF1,
     # ... 0xFE, A, U+0301 in UTF-8, 0xFF in PSF2. Cut inside it, after its first code.
     sequences1 = psf1(table=True, sequences=True)
     sequences2 = psf2(width=8, height=16, table=True, sequences=True)
     good["psf1-sequences-bit"] = (bytes([0x36, 0x04, 0x04, 16]) + sequences1[4:], (1, 256, 8, 16, 1))
+    # what kbd's setfont or the console refuses or changes, each drawing its warning
+    good.update({
+        "psf1-mode-bits": (bytes([0x36, 0x04, 0x0A, 16]) + whole1[4:], (1, 256, 8, 16, 1)),
+        # glyph 1's entry, "!", made a UTF-8 lead byte with nothing after it
+        "psf2-bad-utf8": (plain_table[:32 + 4096 + 4] + b"\xc0" + plain_table[32 + 4096 + 5:], (2, 256, 8, 16, 1)),
+        "psf2-trailing": (whole + b"junk", (2, 256, 8, 16, 1)),
+        "psf1-trailing": (psf1() + b"\x00", (1, 256, 8, 16, 0)),
+        "psf2-1024-glyphs": (psf2(glyphs=1024, height=8), (2, 1024, 8, 8, 0)),
+        "psf2-w33": (psf2(width=33, height=8), (2, 256, 33, 8, 0)),
+    })
+    # where the cut goes: each alignment gives another one
+    good.update({
+        "psf2-least-loss": (profiled(LEAST_LOSS_LINES), (2, 256, 8, 16, 0)),
+        "psf2-ties": (profiled(TIED_LINES), (2, 256, 8, 16, 0)),
+    })
     bad = {
         "not-psf": (b"this is not a font at all", "not a PSF font"),
         "empty": (b"", "not a PSF font"),
@@ -135,19 +173,129 @@ def read_psf(data):
     return header_size, glyphs, width, height, (width + 7) // 8
 
 
-def resize(data, new_height):
+def cells(data):
     header_size, glyphs, _, height, line_bytes = read_psf(data)
+    cell = height * line_bytes
+    return [data[header_size + g * cell:header_size + (g + 1) * cell] for g in range(glyphs)]
+
+
+def lit(data):
+    return int.from_bytes(data, "big").bit_count()
+
+
+def dropped_lit(data, new_height, top):
+    """Lit pixels in the lines a cut of `top` lines at the top drops, per glyph."""
+    _, _, _, height, line_bytes = read_psf(data)
+    keep_from, keep_to = top * line_bytes, (top + new_height) * line_bytes
+    return [lit(cell[:keep_from]) + lit(cell[keep_to:]) for cell in cells(data)]
+
+
+def lines_at_top(data, new_height, align):
+    """Every cut is tried; least-loss takes the one of the fewest lost pixels, then the one
+    nearest center's, then the one with fewer lines at the top."""
+    height = read_psf(data)[3]
+    change = abs(height - new_height)
+    if align == "top":
+        return 0
+    if align == "bottom":
+        return change
+    if align == "center" or new_height >= height:
+        return change // 2
+    return min(range(change + 1),
+               key=lambda top: (sum(dropped_lit(data, new_height, top)), abs(top - change // 2), top))
+
+
+def resize(data, new_height, align="top"):
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    top = lines_at_top(data, new_height, align)
     header = bytearray(data[:header_size])
     if data[:2] == b"\x36\x04":
         header[3] = new_height
     else:
         struct.pack_into("<II", header, 20, new_height * line_bytes, new_height)
-    old_cell, new_cell = height * line_bytes, new_height * line_bytes
-    keep = min(old_cell, new_cell)
-    glyph_bytes = b"".join(
-        data[header_size + g * old_cell:header_size + g * old_cell + keep] + bytes(new_cell - keep)
-        for g in range(glyphs))
-    return bytes(header) + glyph_bytes + data[header_size + glyphs * old_cell:]
+    new_cell = new_height * line_bytes
+    if new_height < height:
+        glyph_bytes = b"".join(cell[top * line_bytes:top * line_bytes + new_cell] for cell in cells(data))
+    else:
+        glyph_bytes = b"".join((bytes(top * line_bytes) + cell).ljust(new_cell, b"\0")
+                               for cell in cells(data))
+    return bytes(header) + glyph_bytes + data[header_size + glyphs * height * line_bytes:]
+
+
+def plural(count, word):
+    return f"{count} {word}" + ("" if count == 1 else "s")
+
+
+def loss(data, new_height, align):
+    height = read_psf(data)[3]
+    if new_height >= height:
+        return ""
+    top = lines_at_top(data, new_height, align)
+    bottom = height - new_height - top
+    if top and bottom:
+        where = f"{plural(top, 'scan line')} dropped at the top and {bottom} at the bottom"
+    else:
+        where = f"{plural(top + bottom, 'scan line')} dropped at the {'top' if top else 'bottom'}"
+    per_glyph = dropped_lit(data, new_height, top)
+    pixels = sum(per_glyph)
+    if pixels == 0:
+        return f", {where}: no lit pixel lost"
+    return f", {where}: {plural(pixels, 'lit pixel')} lost in {plural(sum(1 for n in per_glyph if n), 'glyph')}"
+
+
+def table_end(data):
+    """Where the Unicode table ends (the glyphs' end when there is none)."""
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    at = header_size + glyphs * height * line_bytes
+    if data[:2] == b"\x36\x04":
+        if not data[2] & 6:
+            return at
+        for _ in range(glyphs):
+            while struct.unpack_from("<H", data, at)[0] != 0xFFFF:
+                at += 2
+            at += 2
+        return at
+    if not struct.unpack_from("<I", data, 12)[0] & 1:
+        return at
+    for _ in range(glyphs):
+        at = data.index(b"\xff", at) + 1
+    return at
+
+
+def utf8_table(data):
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    table = data[header_size + glyphs * height * line_bytes:table_end(data)]
+    try:
+        for entry in table.split(b"\xff"):
+            for part in entry.split(b"\xfe"):
+                part.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return True
+
+
+def warnings(data, name, new_height):
+    _, glyphs, width, _, _ = read_psf(data)
+    out = []
+    say = "setfont will refuse it"
+    if data[:2] == b"\x36\x04" and data[2] & ~7:
+        out.append(f"PSF1 mode bits above 2 are set; {say}")
+    if data[:2] != b"\x36\x04" and struct.unpack_from("<I", data, 12)[0] & 1 and not utf8_table(data):
+        out.append(f"the Unicode table is not valid UTF-8; {say}")
+    trailing = len(data) - table_end(data)
+    if trailing:
+        out.append(f"{plural(trailing, 'byte')} after the end of the font; {say}")
+    if width > 32:
+        out.append(f"width {width}, over 32; {say}")
+    elif width != 8:
+        out.append(f"width {width}; the text-mode console will refuse it (a framebuffer console loads it)")
+    if new_height > 32:
+        out.append(f"height {new_height}, over 32; {say}")
+    if glyphs > 512:
+        out.append(f"{glyphs} glyphs, over 512; the console will refuse it")
+    elif glyphs not in (256, 512):
+        out.append(f"{glyphs} glyphs; the console will pad them to {256 if glyphs < 256 else 512}")
+    return "".join(f"cellfit-psf: {name}: warning: {text}\n" for text in out)
 
 
 MIB = 1 << 20
@@ -187,10 +335,13 @@ LARGE = {
     # a gzip file of exactly 4 MiB, and one that unpacks to exactly 4 MiB
     "4mib-packed": exactly_4mib_packed,
     "4mib-unpacked": lambda: gzip.compress(LARGE["4mib"](), compresslevel=9, mtime=0),
-    # at 32 scan lines exactly 16 MiB, header included: 524287 glyphs of one byte
-    "16mib-at-32": lambda: plain_psf2((16 * MIB - 32) // 32, 8, 1),
-    # the same with one trailing byte more, which would make 16 MiB + 1
-    "16mib-at-32-and-1": lambda: plain_psf2((16 * MIB - 32) // 32, 8, 1, rest=b"\x01"),
+    # a plain font of 4 MiB of random glyphs, whose gzip file is bigger
+    "4mib-random": lambda: plain_psf2((4 * MIB - 32) // 16, 8, 16,
+                                      body=random.Random(4).randbytes(4 * MIB - 32)),
+    # at 32 scan lines exactly 4 MiB, header included: 131071 glyphs of one byte
+    "4mib-at-32": lambda: plain_psf2((4 * MIB - 32) // 32, 8, 1),
+    # the same with one trailing byte more, which would make 4 MiB + 1
+    "4mib-at-32-and-1": lambda: plain_psf2((4 * MIB - 32) // 32, 8, 1, rest=b"\x01"),
     # the most glyphs, the widest and the highest that cellfit-sheet draws, and one more
     "65536-glyphs": lambda: plain_psf2(65536, 8, 1),
     "65537-glyphs": lambda: plain_psf2(65537, 8, 1),
@@ -214,15 +365,21 @@ def make(directory):
                         f.write(resize(data, height))
 
 
+def read_file(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return gzip.decompress(data) if data[:2] == b"\x1f\x8b" else data
+
+
 def main(args):
     if args[:1] == ["make"]:
         make(args[1])
     elif args[:1] == ["resize"]:
-        with open(args[1], "rb") as f:
-            data = f.read()
-        if data[:2] == b"\x1f\x8b":
-            data = gzip.decompress(data)
-        sys.stdout.buffer.write(resize(data, int(args[2])))
+        sys.stdout.buffer.write(resize(read_file(args[1]), int(args[2]), *args[3:4]))
+    elif args[:1] == ["loss"]:
+        print(loss(read_file(args[1]), int(args[2]), args[3]), end="")
+    elif args[:1] == ["warnings"]:
+        print(warnings(read_file(args[1]), args[2], int(args[3])), end="")
     elif args[:1] == ["large"]:
         with open(args[2], "wb") as f:
             f.write(LARGE[args[1]]())

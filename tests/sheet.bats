@@ -6,6 +6,10 @@ load helpers
 INK="0 0 0"
 PAPER="255 255 255"
 GRID="90 140 220"
+LOST="220 30 30"
+DROPPED="250 222 222"
+ADDED="222 234 250"
+USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n'
 
 pixels() {
     python3 "$SOURCE_DIR/tests/png_pixels.py" "$@"
@@ -66,11 +70,6 @@ empty|cellfit-sheet: empty: empty file, not a font
 too-big|cellfit-sheet: too-big: too big for a font (8448 bytes or more)
 folder|cellfit-sheet: folder: Is a directory
 CASES
-    for args in "" "$SAMPLE" "$SAMPLE sheet.png extra"; do
-        # shellcheck disable=SC2086
-        run_sheet $args
-        expect 255 "usage: cellfit-sheet font sheet.png\n"
-    done
 }
 
 @test "a picture that cannot be written is reported, and what was there is kept" {
@@ -208,4 +207,119 @@ CASES
     [ "$(pixels sheet.png "${points[@]}" | sort -u)" = "$PAPER" ]
     # and glyph 2, the last, has ink
     pixels sheet.png $(for x in $(seq 51 74); do echo "$x 1 $x 4 $x 7 $x 10"; done) | grep -qx "$INK"
+}
+
+@test "options: help and version on standard output, anything wrong the usage lines or one reason" {
+    version=$(sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
+    help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +3)
+    # arguments; status; standard output (help, version, a picture or nothing); standard error
+    while IFS=';' read -r args code out err; do
+        eval "set -- $args"
+        rm -f sheet.png
+        run_sheet "$@"
+        case $out in
+        help) printf '%s\n' "$help_lines" >expected-stdout ;;
+        version) echo "cellfit-sheet (Cellfit) $version" >expected-stdout ;;
+        *) : >expected-stdout ;;
+        esac
+        cmp -s expected-stdout stdout || { echo "$args: standard output:" && cat stdout; return 1; }
+        rm stdout && touch stdout
+        expect "$code" "$err" || { echo "$args"; return 1; }
+        [ "$code" = 0 ] || [ ! -e sheet.png ] || { echo "$args drew sheet.png"; return 1; }
+    done <<CASES
+;255;;$USAGE
+$SAMPLE;255;;$USAGE
+$SAMPLE sheet.png extra;255;;$USAGE
+-x $SAMPLE sheet.png;255;;$USAGE
+--compare $SAMPLE sheet.png;255;;$USAGE
+--compare $SAMPLE $SAMPLE $SAMPLE sheet.png;255;;$USAGE
+-a top $SAMPLE sheet.png;255;;$USAGE
+-h;0;help;
+--help;0;help;
+-V;0;version;
+--version;0;version;
+-q $SAMPLE sheet.png;0;;
+-c -a middle $SAMPLE $SAMPLE sheet.png;255;;cellfit-sheet: middle: alignment must be top, bottom, center or least-loss\n
+--compare - - sheet.png;255;;cellfit-sheet: -: only one font can come from standard input\n
+-c missing $SAMPLE sheet.png;255;;cellfit-sheet: missing: No such file or directory\n
+CASES
+    for option in --compare --align --quiet --help --version -c -a -q -h -V; do
+        grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
+    done
+}
+
+@test "- reads the font from standard input and writes the picture to standard output" {
+    run_sheet "$SAMPLE" expected.png
+    status=0
+    gzip -c "$SAMPLE" | "$CELLFIT_SHEET" - - 2>stderr | cat >piped.png || status=$?
+    : >stdout
+    expect 0 ""
+    same_bytes expected.png piped.png
+    printf 'keep' >./-
+    "$CELLFIT_SHEET" "$SAMPLE" - >written.png 2>stderr </dev/null
+    same_bytes expected.png written.png
+    [ "$(cat ./-)" = keep ]
+}
+
+# cell_pixel SHEET_LINES GLYPH LINE BIT: the picture's x and y of the middle of a bit of a
+# glyph 8 pixels wide, in cells of SHEET_LINES scan lines.
+cell_pixel() {
+    echo "$((1 + $2 % 16 * 25 + $4 * 3 + 1)) $((1 + $2 / 16 * ($1 * 3 + 1) + $3 * 3 + 1))"
+}
+
+@test "--compare draws the new font over the old: lost pixels, dropped and added lines" {
+    "$CELLFIT" "$SAMPLE" cut.font 14 </dev/null 2>/dev/null
+    "$CELLFIT" "$SAMPLE" tall.font 20 </dev/null 2>/dev/null
+    # Cut to 14, each frame loses its bottom edge (line 15, 8 pixels) and its sides in line
+    # 14 (2 pixels): 10 pixels in each of the 256 glyphs. Cells stay 16 lines high.
+    run_sheet --compare "$SAMPLE" cut.font sheet.png
+    expect 0 "cellfit-sheet: sheet.png: 2560 lit pixels lost in 256 glyphs\n"
+    [ "$(pixels sheet.png)" = "401 785" ]
+    # glyph 0x41: the edge and a side lost, inside line 14 dropped, kept lines as they are
+    # (its line 13 is the frame's side and blank inside); glyph 0x20's top edge kept
+    # shellcheck disable=SC2046
+    actual=$(pixels sheet.png $(cell_pixel 16 65 15 3) $(cell_pixel 16 65 14 0) \
+        $(cell_pixel 16 65 14 3) $(cell_pixel 16 65 13 0) $(cell_pixel 16 65 13 3) \
+        $(cell_pixel 16 32 0 4))
+    expected=$(printf '%s\n' "$LOST" "$LOST" "$DROPPED" "$INK" "$PAPER" "$INK")
+    [ "$actual" = "$expected" ] || { echo "$actual"; return 1; }
+    # the same picture with -q, and no line
+    run_sheet -q --compare "$SAMPLE" cut.font quiet.png
+    expect 0 ""
+    same_bytes sheet.png quiet.png
+    # grown to 20, nothing is lost and lines 16 to 19 are added below; cells 20 lines high
+    run_sheet --compare "$SAMPLE" tall.font sheet.png
+    expect 0 "cellfit-sheet: sheet.png: no lit pixel lost\n"
+    [ "$(pixels sheet.png)" = "401 977" ]
+    # shellcheck disable=SC2046
+    actual=$(pixels sheet.png $(cell_pixel 20 65 15 3) $(cell_pixel 20 65 16 3) $(cell_pixel 20 65 19 0))
+    [ "$actual" = "$(printf '%s\n' "$INK" "$ADDED" "$ADDED")" ] || { echo "$actual"; return 1; }
+    # compared as if padded at the top instead, the same fonts are all wrong
+    run_sheet -a bottom --compare "$SAMPLE" tall.font sheet.png
+    [ "$status" -eq 0 ] && [ "$(cat stderr)" != "cellfit-sheet: sheet.png: no lit pixel lost" ]
+    # shellcheck disable=SC2046
+    actual=$(pixels sheet.png $(cell_pixel 20 65 1 3) $(cell_pixel 20 65 19 3))
+    [ "$actual" = "$(printf '%s\n' "$ADDED" "$LOST")" ] || { echo "$actual"; return 1; }
+}
+
+@test "--compare aligns as cellfit-psf did, and counts what cellfit-psf counted" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    for align in top bottom center least-loss; do
+        "$CELLFIT_PSF" -a "$align" fx/psf2-least-loss.psf "cut-$align.psf" 10 </dev/null 2>psf-stderr
+        run_sheet -a "$align" --compare fx/psf2-least-loss.psf "cut-$align.psf" sheet.png
+        lost=$(sed -n 's/.*dropped at the [a-z ]*[0-9a-z ]*: \(.*\)$/\1/p' psf-stderr)
+        expect 0 "cellfit-sheet: sheet.png: $lost\n" || { echo "$align"; return 1; }
+    done
+    # least-loss dropped lines 0 and 1 (blank) at the top and 12 to 15 at the bottom, where
+    # glyph 7 has its bit 7 lit
+    # shellcheck disable=SC2046
+    actual=$(pixels sheet.png $(cell_pixel 16 7 0 7) $(cell_pixel 16 7 2 7) $(cell_pixel 16 7 12 7) \
+        $(cell_pixel 16 7 12 6) $(cell_pixel 16 6 12 7))
+    [ "$actual" = "$(printf '%s\n' "$DROPPED" "$INK" "$LOST" "$DROPPED" "$DROPPED")" ] ||
+        { echo "$actual"; return 1; }
+    # fonts of other glyphs cannot be compared
+    cp sheet.png before.png
+    run_sheet --compare fx/psf2-w6.psf fx/psf2-w8.psf sheet.png
+    expect 255 "cellfit-sheet: fx/psf2-w8.psf: not as many glyphs of the same width as the old font\n"
+    same_bytes before.png sheet.png
 }

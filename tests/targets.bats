@@ -11,6 +11,7 @@ COMMANDS="cellfit psf sheet"
 setup_outputs() {
     python3 "$SOURCE_DIR/tests/psffont.py" make "$BASE/fx" || return 1
     PSF_IN=$BASE/fx/psf1-256.psf
+    PSF_LOSS=$(python3 "$SOURCE_DIR/tests/psffont.py" loss "$PSF_IN" 14 top) || return 1
     cp "$BASE/fx/psf1-256.at14" "$BASE/expected.psf"
     fontbytes resize "$SAMPLE" 14 >"$BASE/expected.cellfit"
     "$CELLFIT_SHEET" "$SAMPLE" "$BASE/expected.sheet" </dev/null
@@ -50,7 +51,7 @@ expect_run() {
     psf)
         local report="cellfit-psf: $PSF_IN: PSF1 font, 256 glyphs of 8x16, no Unicode table\n"
         if [ "$5" = - ]; then
-            expect 0 "$report" "$question" "cellfit-psf: $2: written, 256 glyphs of 8x14\n"
+            expect 0 "$report" "$question" "cellfit-psf: $2: written, 256 glyphs of 8x14$PSF_LOSS\n"
         else
             expect 255 "$report" "$question" "cellfit-psf: $2: $5\n"
         fi ;;

@@ -1,0 +1,142 @@
+#include "font/font_image.h"
+
+#include <cstring>
+
+// Where a height change cuts: apart from the change itself, so that cellfit, which always
+// keeps the top lines, links none of it.
+namespace cellfit {
+namespace {
+
+// The lit pixels of a byte of scan line; a table, where a builtin would need libgcc.
+constexpr auto bitCounts = [] {
+    struct {
+        unsigned char of[256];
+    } counts{};
+    for (int byte = 0; byte < 256; ++byte) {
+        counts.of[byte] = static_cast<unsigned char>((byte & 1) + counts.of[byte >> 1]);
+    }
+    return counts;
+}();
+
+unsigned litBits(unsigned char byte) {
+    return bitCounts.of[byte];
+}
+
+} // namespace
+
+bool alignmentNamed(const char* name, Alignment& alignment) {
+    constexpr struct {
+        const char* name;
+        Alignment alignment;
+    } names[] = {{"top", Alignment::Top},
+                 {"bottom", Alignment::Bottom},
+                 {"center", Alignment::Center},
+                 {"least-loss", Alignment::LeastLoss}};
+    for (const auto& entry : names) {
+        if (std::strcmp(name, entry.name) == 0) {
+            alignment = entry.alignment;
+            return true;
+        }
+    }
+    return false;
+}
+
+void countLitLines(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                   std::size_t height, std::uint32_t* litPerLine) {
+    std::memset(litPerLine, 0, height * sizeof *litPerLine);
+    const unsigned char* byte = input;
+    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+        for (std::size_t line = 0; line < height; ++line) {
+            for (std::size_t i = 0; i < lineBytes; ++i) {
+                litPerLine[line] += static_cast<std::uint32_t>(litBits(*byte++));
+            }
+        }
+    }
+}
+
+namespace {
+
+// The lit pixels that a cut of `top` lines at the top and `dropped - top` at the bottom
+// turns off, from the sums of the lines above `top` and below the kept ones.
+std::uint64_t cutLoss(const std::uint32_t* litPerLine, std::size_t height, std::size_t dropped,
+                      std::size_t top) {
+    std::uint64_t loss = 0;
+    for (std::size_t line = 0; line < top; ++line) {
+        loss += litPerLine[line];
+    }
+    for (std::size_t line = height - (dropped - top); line < height; ++line) {
+        loss += litPerLine[line];
+    }
+    return loss;
+}
+
+std::size_t distance(std::size_t a, std::size_t b) {
+    return a < b ? b - a : a - b;
+}
+
+// One pass over the cuts: each next cut drops one more line at the top and keeps one more
+// at the bottom.
+std::size_t leastLossCut(const std::uint32_t* litPerLine, std::size_t height, std::size_t dropped) {
+    const std::size_t center = dropped / 2;
+    std::uint64_t loss = cutLoss(litPerLine, height, dropped, 0);
+    std::uint64_t bestLoss = loss;
+    std::size_t best = 0;
+    for (std::size_t top = 1; top <= dropped; ++top) {
+        loss += litPerLine[top - 1];
+        loss -= litPerLine[height - dropped + top - 1];
+        if (loss < bestLoss ||
+            (loss == bestLoss && distance(top, center) < distance(best, center))) {
+            bestLoss = loss;
+            best = top;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t newHeight,
+                       const std::uint32_t* litPerLine) {
+    const bool shrinks = newHeight < oldHeight;
+    const std::size_t change = shrinks ? oldHeight - newHeight : newHeight - oldHeight;
+    switch (alignment) {
+    case Alignment::Top:
+        return 0;
+    case Alignment::Bottom:
+        return change;
+    case Alignment::LeastLoss:
+        if (shrinks) {
+            return leastLossCut(litPerLine, oldHeight, change);
+        }
+        break;
+    case Alignment::Center:
+        break;
+    }
+    return change / 2;
+}
+
+CellLoss measureLoss(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
+                     std::size_t oldHeight, std::size_t newHeight, std::size_t topLines) {
+    CellLoss loss{0, 0};
+    if (newHeight >= oldHeight) {
+        return loss;
+    }
+    const std::size_t oldCell = oldHeight * lineBytes;
+    const std::size_t topBytes = topLines * lineBytes;
+    const std::size_t keptEnd = topBytes + newHeight * lineBytes;
+    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+        const unsigned char* cell = input + glyph * oldCell;
+        std::size_t lost = 0;
+        for (std::size_t i = 0; i < topBytes; ++i) {
+            lost += static_cast<std::size_t>(litBits(cell[i]));
+        }
+        for (std::size_t i = keptEnd; i < oldCell; ++i) {
+            lost += static_cast<std::size_t>(litBits(cell[i]));
+        }
+        loss.pixels += lost;
+        loss.glyphs += lost != 0 ? 1 : 0;
+    }
+    return loss;
+}
+
+} // namespace cellfit

@@ -1,0 +1,148 @@
+#include "psf/console_rules.h"
+
+#include <cstdio>
+
+namespace cellfit {
+namespace {
+
+constexpr unsigned char entryEnd = 0xFF;
+constexpr unsigned char sequenceStart = 0xFE;
+
+// The bytes that may follow `lead` as the second of a UTF-8 character, and how many
+// continuation bytes it takes in all; 0 for a byte that starts no character.
+struct Utf8Lead {
+    unsigned char low, high;
+    int continuations;
+};
+
+Utf8Lead utf8Lead(unsigned char lead) {
+    if (lead < 0x80) {
+        return {0, 0, 0};
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return {0x80, 0xBF, 1};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return {static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF), 2};
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return {static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF), 3};
+    }
+    return {0, 0, -1};
+}
+
+// Every entry of a PSF2 table is UTF-8 characters, and sequences each begun by 0xFE.
+bool validUtf8Table(const unsigned char* table, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) {
+        const unsigned char lead = table[at++];
+        if (lead == entryEnd || lead == sequenceStart) {
+            continue;
+        }
+        const Utf8Lead expect = utf8Lead(lead);
+        if (expect.continuations < 0 || size - at < static_cast<std::size_t>(expect.continuations)) {
+            return false;
+        }
+        for (int i = 0; i < expect.continuations; ++i) {
+            const unsigned char next = table[at++];
+            const unsigned char low = i == 0 ? expect.low : 0x80;
+            const unsigned char high = i == 0 ? expect.high : 0xBF;
+            if (next < low || next > high) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool fillsASlot(std::size_t glyphs) {
+    for (const std::size_t slot : consoleLimits.glyphSlots) {
+        if (glyphs == slot) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t slotFor(std::size_t glyphs) {
+    for (const std::size_t slot : consoleLimits.glyphSlots) {
+        if (glyphs <= slot) {
+            return slot;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* findings) {
+    int count = 0;
+    const auto note = [&](ConsoleWarning warning, std::size_t value) {
+        findings[count++] = ConsoleFinding{warning, value};
+    };
+    if (font.unknownMode) {
+        note(ConsoleWarning::UnknownMode, 0);
+    }
+    if (font.version == PsfVersion::Psf2 && font.hasTable &&
+        !validUtf8Table(font.rest, font.tableBytes)) {
+        note(ConsoleWarning::TableNotUtf8, 0);
+    }
+    if (font.restBytes > font.tableBytes) {
+        note(ConsoleWarning::TrailingBytes, font.restBytes - font.tableBytes);
+    }
+    if (font.width > consoleLimits.setfontMaxWidth) {
+        note(ConsoleWarning::TooWide, font.width);
+    } else if (font.width != consoleLimits.textModeWidth) {
+        note(ConsoleWarning::WidthNotText, font.width);
+    }
+    if (height > consoleLimits.setfontMaxHeight) {
+        note(ConsoleWarning::TooHigh, height);
+    }
+    if (slotFor(font.glyphs) == 0) {
+        note(ConsoleWarning::TooManyGlyphs, font.glyphs);
+    } else if (!fillsASlot(font.glyphs)) {
+        note(ConsoleWarning::GlyphsPadded, font.glyphs);
+    }
+    return count;
+}
+
+void describe(const ConsoleFinding& finding, char* text, std::size_t room) {
+    const std::size_t value = finding.value;
+    switch (finding.warning) {
+    case ConsoleWarning::UnknownMode:
+        (void)std::snprintf(text, room, "PSF1 mode bits above 2 are set; setfont will refuse it");
+        return;
+    case ConsoleWarning::TableNotUtf8:
+        (void)std::snprintf(text, room, "the Unicode table is not valid UTF-8; setfont will refuse it");
+        return;
+    case ConsoleWarning::TrailingBytes:
+        (void)std::snprintf(text, room, "%zu byte%s after the end of the font; setfont will refuse it",
+                            value, value == 1 ? "" : "s");
+        return;
+    case ConsoleWarning::WidthNotText:
+        (void)std::snprintf(text, room,
+                            "width %zu; the text-mode console will refuse it (a framebuffer console loads it)",
+                            value);
+        return;
+    case ConsoleWarning::TooWide:
+        (void)std::snprintf(text, room, "width %zu, over %zu; setfont will refuse it", value,
+                            consoleLimits.setfontMaxWidth);
+        return;
+    case ConsoleWarning::TooHigh:
+        (void)std::snprintf(text, room, "height %zu, over %zu; setfont will refuse it", value,
+                            consoleLimits.setfontMaxHeight);
+        return;
+    case ConsoleWarning::TooManyGlyphs:
+        (void)std::snprintf(text, room, "%zu glyphs, over %zu; the console will refuse it", value,
+                            consoleLimits.glyphSlots[1]);
+        return;
+    case ConsoleWarning::GlyphsPadded:
+        (void)std::snprintf(text, room, "%zu glyphs; the console will pad them to %zu", value,
+                            slotFor(value));
+        return;
+    }
+}
+
+} // namespace cellfit
