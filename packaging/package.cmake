@@ -35,7 +35,9 @@ install(FILES ${packaging_out}/changelog.gz ${packaging_out}/copyright
 set(CPACK_PACKAGE_NAME cellfit)
 set(CPACK_PACKAGE_CONTACT "${CELLFIT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the character height of bitmap screen fonts")
-set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
+# The text itself, not the file: CPack would escape a file's apostrophes as XML.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -42,7 +42,8 @@ bool validUtf8Table(const unsigned char* table, std::size_t size) {
             continue;
         }
         const Utf8Lead expect = utf8Lead(lead);
-        if (expect.continuations < 0 || size - at < static_cast<std::size_t>(expect.continuations)) {
+        if (expect.continuations < 0 ||
+            size - at < static_cast<std::size_t>(expect.continuations)) {
             return false;
         }
         for (int i = 0; i < expect.continuations; ++i) {
@@ -115,16 +116,19 @@ void describe(const ConsoleFinding& finding, char* text, std::size_t room) {
         (void)std::snprintf(text, room, "PSF1 mode bits above 2 are set; setfont will refuse it");
         return;
     case ConsoleWarning::TableNotUtf8:
-        (void)std::snprintf(text, room, "the Unicode table is not valid UTF-8; setfont will refuse it");
+        (void)std::snprintf(text, room,
+                            "the Unicode table is not valid UTF-8; setfont will refuse it");
         return;
     case ConsoleWarning::TrailingBytes:
-        (void)std::snprintf(text, room, "%zu byte%s after the end of the font; setfont will refuse it",
-                            value, value == 1 ? "" : "s");
+        (void)std::snprintf(text, room,
+                            "%zu byte%s after the end of the font; setfont will refuse it", value,
+                            value == 1 ? "" : "s");
         return;
     case ConsoleWarning::WidthNotText:
-        (void)std::snprintf(text, room,
-                            "width %zu; the text-mode console will refuse it (a framebuffer console loads it)",
-                            value);
+        (void)std::snprintf(
+            text, room,
+            "width %zu; the text-mode console will refuse it (a framebuffer console loads it)",
+            value);
         return;
     case ConsoleWarning::TooWide:
         (void)std::snprintf(text, room, "width %zu, over %zu; setfont will refuse it", value,

@@ -8,7 +8,9 @@ and back, with cellfit-psf, and checks each result against the input:
 - the result is the input with each glyph padded or cropped (psffont.py's oracle), the
   header's height and glyph size changed and all else byte for byte;
 - converted back to the input's height, it gives the input's glyphs wherever nothing was
-  cropped, and blank lines where something was.
+  cropped, and blank lines where something was;
+- cut to 8 and 14 lines where it loses least (--align least-loss), it is what the oracle
+  makes of it, trying every cut, and its written line gives the oracle's loss figure.
 Prints how many fonts were checked; exits 1 on the first font that fails.
 """
 import concurrent.futures
@@ -43,11 +45,15 @@ def table(path):
     return run.returncode, lines
 
 
-def convert(cellfit_psf, infile, outfile, height):
-    run = subprocess.run([cellfit_psf, infile, outfile, str(height)], stdin=subprocess.DEVNULL,
-                         capture_output=True)
+LEAST_LOSS_HEIGHTS = (8, 14)
+
+
+def convert(cellfit_psf, infile, outfile, height, options=()):
+    run = subprocess.run([cellfit_psf, *options, infile, outfile, str(height)],
+                         stdin=subprocess.DEVNULL, capture_output=True)
     if run.returncode != 0 or run.stdout:
         raise AssertionError(f"{infile} to {height}: status {run.returncode}: {run.stderr!r}")
+    return run.stderr.decode()
 
 
 def check(cellfit_psf, work, index, path, data):
@@ -74,6 +80,16 @@ def check(cellfit_psf, work, index, path, data):
         expected = data if new >= height else psffont.resize(psffont.resize(data, new), height)
         if restored != expected:
             raise AssertionError(f"{path} at {new} and back: glyphs not restored")
+    for new in LEAST_LOSS_HEIGHTS:
+        out = os.path.join(here, f"least{new}.psf")
+        said = convert(cellfit_psf, path, out, new, ("--align", "least-loss"))
+        with open(out, "rb") as f:
+            result = f.read()
+        if result != psffont.resize(data, new, "least-loss"):
+            raise AssertionError(f"{path} at {new}, least-loss: not the oracle's cut")
+        lost = psffont.loss(data, new, "least-loss")
+        if not said.endswith(f"x{new}{lost}\n"):
+            raise AssertionError(f"{path} at {new}, least-loss: said {said!r}, not {lost!r}")
     return data[:2] == b"\x36\x04"
 
 
@@ -85,7 +101,7 @@ def main(cellfit_psf, directory, work):
         kinds = [job.result() for job in jobs]
     psf1 = sum(kinds)
     print(f"console fonts: checked {len(found)} fonts ({psf1} PSF1, {len(found) - psf1} PSF2), "
-          f"{len(found) * len(HEIGHTS) * 2} conversions")
+          f"{len(found) * (len(HEIGHTS) * 2 + len(LEAST_LOSS_HEIGHTS))} conversions")
     return 0 if found else 1
 
 

@@ -48,8 +48,11 @@ need_package() {
     [[ $depends == *zlib1g* ]]
     maintainer=$(dpkg-deb -f "$DEB" Maintainer)
     [[ $maintainer =~ ^[^@]+\ \<[^@]+@[a-z0-9-]+\.[a-z]+\>$ ]]
-    # the extended description: the lines after the synopsis
-    [ "$(dpkg-deb -f "$DEB" Description | tail -n +2 | wc -l)" -ge 5 ]
+    # the synopsis, then the extended description, as its file has it: every line indented
+    # by one blank, an empty line written " .", nothing escaped
+    [ "$(dpkg-deb -f "$DEB" Description | head -n 1)" = "change the character height of bitmap screen fonts" ]
+    dpkg-deb -f "$DEB" Description | tail -n +2 | sed 's/^ //; s/^\.$//' >description
+    diff "$SOURCE_DIR/packaging/description.txt" description
 }
 
 @test "the binaries are stripped and hardened, and cellfit still needs the C library alone" {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's pictures: the sample font as shipped and at 14 and 20 scan lines, and
-# a console font from Debian's console-setup-linux as installed and at 14 scan lines (the
-# font itself is read where the package put it, never copied into the repository).
+# a console font from Debian's console-setup-linux as installed and cut to 14 scan lines
+# three ways (the font itself is read where the package put it, never copied into the
+# repository).
 # Usage: tools/make-pictures.sh [build directory]   (default: build/default)
 #   or:  cmake --build build/default --target pictures
 set -euo pipefail
@@ -19,10 +20,15 @@ for height in 14 20; do
     "$build/cellfit-sheet" "$work/frame-8x$height.font" "$out/frame-8x$height.png"
 done
 
+# Terminus as installed, and cut to 14 lines three ways, each drawn over the original: the
+# pixels lost in red. The loss figures are printed for the README.
 if [ -f "$console_font" ]; then
     "$build/cellfit-sheet" "$console_font" "$out/terminus-8x16.png"
-    "$build/cellfit-psf" "$console_font" "$work/terminus-8x14.psf.gz" 14 2>/dev/null </dev/null
-    "$build/cellfit-sheet" "$work/terminus-8x14.psf.gz" "$out/terminus-8x14.png"
+    for align in top center least-loss; do
+        "$build/cellfit-psf" -f -a "$align" "$console_font" "$work/terminus-14-$align.psf" 14 </dev/null
+        "$build/cellfit-sheet" -a "$align" --compare "$console_font" "$work/terminus-14-$align.psf" \
+            "$out/terminus-14-$align.png"
+    done
 else
     echo "no $console_font here (console-setup-linux): its pictures are left as they are" >&2
 fi
