@@ -1,5 +1,6 @@
 #include "font/font_image.h"
 
+#include <array>
 #include <cstring>
 
 // Where a height change cuts: apart from the change itself, so that cellfit, which always
@@ -8,18 +9,18 @@ namespace cellfit {
 namespace {
 
 // The lit pixels of a byte of scan line; a table, where a builtin would need libgcc.
-constexpr auto bitCounts = [] {
-    struct {
-        unsigned char of[256];
-    } counts{};
-    for (int byte = 0; byte < 256; ++byte) {
-        counts.of[byte] = static_cast<unsigned char>((byte & 1) + counts.of[byte >> 1]);
+constexpr std::array<unsigned char, 256> countBits() {
+    std::array<unsigned char, 256> counts{};
+    for (std::size_t byte = 1; byte < counts.size(); ++byte) {
+        counts[byte] = static_cast<unsigned char>((byte & 1U) + counts[byte >> 1U]);
     }
     return counts;
-}();
+}
+
+constexpr std::array<unsigned char, 256> bitCounts = countBits();
 
 unsigned litBits(unsigned char byte) {
-    return bitCounts.of[byte];
+    return bitCounts[byte];
 }
 
 } // namespace

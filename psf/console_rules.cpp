@@ -1,6 +1,8 @@
 #include "psf/console_rules.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace cellfit {
 namespace {
@@ -58,22 +60,13 @@ bool validUtf8Table(const unsigned char* table, std::size_t size) {
     return true;
 }
 
-bool fillsASlot(std::size_t glyphs) {
-    for (const std::size_t slot : consoleLimits.glyphSlots) {
-        if (glyphs == slot) {
-            return true;
-        }
-    }
-    return false;
-}
-
+// The glyph count the console holds `glyphs` in, or 0 when it holds too many.
 std::size_t slotFor(std::size_t glyphs) {
-    for (const std::size_t slot : consoleLimits.glyphSlots) {
-        if (glyphs <= slot) {
-            return slot;
-        }
-    }
-    return 0;
+    const auto* slots = std::begin(consoleLimits.glyphSlots);
+    const auto* end = std::end(consoleLimits.glyphSlots);
+    const auto* slot =
+        std::find_if(slots, end, [glyphs](std::size_t room) { return glyphs <= room; });
+    return slot == end ? 0 : *slot;
 }
 
 } // namespace
@@ -103,7 +96,7 @@ int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* fin
     }
     if (slotFor(font.glyphs) == 0) {
         note(ConsoleWarning::TooManyGlyphs, font.glyphs);
-    } else if (!fillsASlot(font.glyphs)) {
+    } else if (slotFor(font.glyphs) != font.glyphs) {
         note(ConsoleWarning::GlyphsPadded, font.glyphs);
     }
     return count;
