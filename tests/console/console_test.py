@@ -1,0 +1,407 @@
+#!/usr/bin/env python3
+"""The Linux console itself as the test of the fonts the commands write.
+
+  console_test.py CACHE WORK CELLFIT CELLFIT_PSF SAMPLE [PICTURES]
+
+Boots Debian's kernel under QEMU from an initramfs made here (busybox, kbd's setfont and
+a small helper, kdfont), and for each font: loads it on tty1 with setfont, reads the
+kernel's copy back through KDFONTOP and compares its glyph count, width, height and every
+glyph's rows with the file; then puts glyphs 0 to 255 on the screen, takes a screenshot
+(QMP screendump) and checks every pixel of every one of those cells against the font. A
+font the console refuses (RULES, which are cellfit-psf's own) must be refused.
+
+Two kernels are booted: Debian's cloud kernel, whose console is the VGA text mode
+(vgacon, 9-pixel cells), and its generic one with vesafb, whose console is a framebuffer
+(fbcon), for glyphs of other widths than 8. CACHE keeps what is downloaded (the kernels,
+unpacked from their packages with dpkg -x, never installed) between runs; WORK is
+scratch. With PICTURES, the README's screenshots of Terminus on the text console, as
+installed and cut to 14 lines, are written there. Exits 77 (skipped)
+when QEMU, busybox or the kernel cannot be had, 1 on a failure, 0 when all is well.
+"""
+import gzip
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import psffont  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# What setfont says when the console or setfont refuses a font, by the warning cellfit-psf
+# gave for it (its rules are psf/console_rules.h's).
+REFUSALS = [
+    ("the text-mode console will refuse it", "ioctl(KDFONTOP): Invalid argument"),
+    ("over 512; the console will refuse it", "ioctl(KDFONTOP): Invalid argument"),
+    ("over 32; setfont will refuse it", "Bad character width"),
+    ("PSF1 mode bits above 2", "Unsupported psf file mode"),
+    ("not valid UTF-8", "bad utf8"),
+    ("after the end of the font", "trailing garbage"),
+]
+# A line with descenders, for the README's pictures.
+SAMPLE_TEXT = "Quick jumpy gig: g j p q y _ , Ç ç ; ÀÉÎ"
+PICTURE_COLUMNS = 46
+SKIP = 77
+COLUMNS = 80
+CELL_WIDTH = 9  # VGA text mode: 8 pixels of glyph and one of gap
+
+
+def skip(reason):
+    print(f"console test skipped: {reason}")
+    sys.exit(SKIP)
+
+
+def kernel(cache, package):
+    """Debian's kernel of `package`, unpacked from its package into CACHE/package."""
+    cache = os.path.join(cache, package)
+    found = [name for name in os.listdir(cache) if name.startswith("vmlinuz-")] if os.path.isdir(cache) else []
+    if not found:
+        os.makedirs(cache, exist_ok=True)
+        depends = subprocess.run(["apt-cache", "depends", package], capture_output=True, text=True).stdout
+        names = [line.split()[-1] for line in depends.splitlines() if "Depends:" in line]
+        if not names:
+            skip(f"no {package} in the package lists")
+        fetched = subprocess.run(["apt-get", "download", "-q", names[0]], cwd=cache,
+                                 capture_output=True, text=True)
+        debs = [name for name in os.listdir(cache) if name.endswith(".deb")]
+        if fetched.returncode != 0 or not debs:
+            skip(f"cannot download {names[0]}: {fetched.stderr.strip()}")
+        unpacked = os.path.join(cache, "unpacked")
+        subprocess.run(["dpkg", "-x", os.path.join(cache, debs[0]), unpacked], check=True)
+        boot = os.path.join(unpacked, "boot")
+        image = next(name for name in os.listdir(boot) if name.startswith("vmlinuz-"))
+        shutil.copy(os.path.join(boot, image), os.path.join(cache, image))
+        shutil.rmtree(unpacked)
+        os.remove(os.path.join(cache, debs[0]))
+        found = [image]
+    return os.path.join(cache, found[0])
+
+
+def newc(entries):
+    """A newc cpio archive of (path, mode, data) entries."""
+    out = bytearray()
+    for inode, (path, mode, data) in enumerate(entries + [("TRAILER!!!", 0, b"")], 1):
+        name = path.encode() + b"\0"
+        fields = [inode, mode, 0, 0, 1, 0, len(data), 0, 0, 0, 0, len(name), 0]
+        out += b"070701" + b"".join(b"%08X" % field for field in fields) + name
+        out += bytes(-len(out) % 4)
+        out += data
+        out += bytes(-len(out) % 4)
+    return bytes(out)
+
+
+def initramfs(work, fonts):
+    helper = os.path.join(work, "kdfont")
+    subprocess.run(["cc", "-static", "-O2", "-o", helper, os.path.join(HERE, "kdfont.c")], check=True)
+    busybox = shutil.which("busybox") or "/bin/busybox"
+    setfont = shutil.which("setfont") or "/usr/bin/setfont"
+    files = {"/init": os.path.join(HERE, "init"), "/bin/busybox": busybox,
+             "/bin/kdfont": helper, "/usr/bin/setfont": setfont}
+    # setfont's own libraries, as ldd names them
+    for line in subprocess.run(["ldd", setfont], capture_output=True, text=True).stdout.splitlines():
+        words = line.split()
+        path = words[2] if "=>" in words and len(words) > 2 else words[0]
+        if path.startswith("/"):
+            files[path] = path
+    entries, dirs = [], set()
+    for target in sorted(files):
+        parts = target.strip("/").split("/")[:-1]
+        for i in range(1, len(parts) + 1):
+            directory = "/".join(parts[:i])
+            if directory not in dirs:
+                dirs.add(directory)
+                entries.append((directory, 0o40755, b""))
+        with open(files[target], "rb") as f:
+            entries.append((target.strip("/"), 0o100755, f.read()))
+    entries.append(("fonts", 0o40755, b""))
+    for name, data in fonts.items():
+        entries.append((f"fonts/{name}", 0o100644, data))
+    path = os.path.join(work, "initramfs.cpio")
+    with open(path, "wb") as f:
+        f.write(newc(entries))
+    return path
+
+
+class Guest:
+    """The booted kernel: commands in and answers out on its first serial port."""
+
+    def __init__(self, work, vmlinuz, initrd, text_mode):
+        self.work, self.text_mode = work, text_mode
+        video = [] if text_mode else ["vga=0x317", "logo.nologo"]
+        commands, self.qmp_path = os.path.join(work, "serial"), os.path.join(work, "qmp")
+        # This machine's /dev/kvm may be a paravirtual one that cannot boot a kernel.
+        kvm = os.access("/dev/kvm", os.R_OK | os.W_OK) and not os.path.exists("/sys/module/kvm_pvm")
+        os.makedirs(work, exist_ok=True)
+        self.qemu = subprocess.Popen(
+            ["qemu-system-x86_64", "-machine", "pc", "-accel", "kvm" if kvm else "tcg", "-m", "256",
+             "-nodefaults", "-vga", "std", "-display", "none", "-no-reboot",
+             "-kernel", vmlinuz, "-initrd", initrd,
+             "-append", " ".join(["console=ttyS1", "quiet", "panic=-1", "rdinit=/init", *video]),
+             "-chardev", f"socket,id=commands,path={commands},server=on,wait=on",
+             "-serial", "chardev:commands", "-serial", f"file:{os.path.join(work, 'guest.log')}",
+             "-qmp", f"unix:{self.qmp_path},server=on,wait=off"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "qemu.log"), "wb"))
+        self.serial = self.connect(commands)
+        self.buffer = b""
+        self.until("guest: ready", 120)
+        self.qmp = self.connect(self.qmp_path)
+        self.qmp_file = self.qmp.makefile("rwb")
+        self.qmp_file.readline()
+        self.qmp_call("qmp_capabilities")
+
+    def connect(self, path):
+        for _ in range(200):
+            try:
+                connection = socket.socket(socket.AF_UNIX)
+                connection.connect(path)
+                return connection
+            except OSError:
+                time.sleep(0.05)
+        raise AssertionError(f"QEMU made no {path}")
+
+    def send(self, line):
+        self.serial.sendall(line.encode() + b"\n")
+
+    def until(self, last, timeout=30):
+        """The lines the guest sends up to the one that starts with `last`."""
+        self.serial.settimeout(timeout)
+        lines = []
+        while True:
+            while b"\n" not in self.buffer:
+                chunk = self.serial.recv(65536)
+                if not chunk:
+                    raise AssertionError(f"the guest stopped before {last!r}")
+                self.buffer += chunk
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            line = line.rstrip(b"\r").decode(errors="replace")
+            lines.append(line)
+            if line.startswith(last):
+                return lines
+
+    def qmp_call(self, command, **arguments):
+        self.qmp_file.write(json.dumps({"execute": command, "arguments": arguments}).encode() + b"\n")
+        self.qmp_file.flush()
+        while True:
+            reply = json.loads(self.qmp_file.readline())
+            if "return" in reply or "error" in reply:
+                return reply
+
+    def screenshot(self, path):
+        reply = self.qmp_call("screendump", filename=path)
+        if "error" in reply:
+            raise AssertionError(f"screendump: {reply['error']}")
+        return read_ppm(path)
+
+    def close(self):
+        try:
+            self.send("quit")
+            self.qemu.wait(timeout=20)
+        except (OSError, subprocess.TimeoutExpired):
+            self.qemu.kill()
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:]
+
+
+def check_font(guest, work, name, data, warnings, expect_refusal):
+    """Loads the font, compares the kernel's copy and the screen with it; returns a line."""
+    guest.send(f"load {name}")
+    lines = guest.until("guest: end")
+    verdict = next(line for line in lines if line.startswith("setfont: "))
+    status = verdict.split(": ")[1]
+    if expect_refusal:
+        said = verdict.split(": ", 2)[2].strip()
+        reason = next(reason for warning, reason in REFUSALS if warning in expect_refusal)
+        if status == "0" or reason not in said:
+            raise AssertionError(f"{name}: not refused with {reason!r} ({expect_refusal}): {verdict}")
+        return f"{name}: refused, as warned ({expect_refusal}): {reason}"
+    if status != "0":
+        raise AssertionError(f"{name}: setfont failed: {verdict}")
+    header_size, glyphs, width, height, line_bytes = psffont.read_psf(data)
+    count, kernel_width, kernel_height, columns, screen_rows = map(int, lines[lines.index(verdict) + 1].split())
+    rows = lines[lines.index(verdict) + 2:-1]
+    if (kernel_width, kernel_height) != (width, height):
+        raise AssertionError(f"{name}: the kernel holds {kernel_width}x{kernel_height}, not {width}x{height}")
+    padded = [warning for warning in warnings if "will pad them to " in warning]
+    expected_count = int(padded[0].rsplit(" ", 1)[1]) if padded else glyphs
+    if count != expected_count:
+        raise AssertionError(f"{name}: the kernel holds {count} glyphs, not {expected_count}")
+    cells = psffont.cells(data)
+    for glyph in range(glyphs):
+        if bytes.fromhex(rows[glyph]) != cells[glyph]:
+            raise AssertionError(f"{name}: glyph {glyph} differs in the kernel")
+    guest.send("show")
+    guest.until("guest: shown")
+    shot = os.path.join(work, f"{name}.ppm")
+    screen = guest.screenshot(shot)
+    check_screen(name, cells[:256], width, height, columns, guest.text_mode, screen)
+    return f"{name}: {count} glyphs of {width}x{height} held and drawn as written"
+
+
+def check_screen(name, cells, width, height, columns, text_mode, screen):
+    """Glyphs 0 to 255 from the top left, `columns` to a row. In VGA text mode a cell is 9
+    pixels wide, the glyph's 8 and a gap; on a framebuffer it is the glyph's width."""
+    screen_width, screen_height, pixels = screen
+    cell_width = CELL_WIDTH if text_mode else width
+    line_bytes = (width + 7) // 8
+    if screen_width < columns * cell_width:
+        raise AssertionError(f"{name}: a screen {screen_width} pixels wide for {columns} columns")
+
+    def lit(x, y):
+        at = (y * screen_width + x) * 3
+        return pixels[at:at + 3] != b"\0\0\0"
+
+    for glyph, cell in enumerate(cells):
+        left, top = glyph % columns * cell_width, glyph // columns * height
+        if top + height > screen_height:
+            raise AssertionError(f"{name}: glyph {glyph} falls off a screen {screen_height} high")
+        for line in range(height):
+            row = cell[line * line_bytes:(line + 1) * line_bytes]
+            for bit in range(width):
+                if lit(left + bit, top + line) != bool(row[bit // 8] & (0x80 >> (bit % 8))):
+                    raise AssertionError(f"{name}: glyph {glyph}, line {line}, bit {bit} drawn wrong")
+            if text_mode:
+                # the ninth column: blank, or the eighth repeated for the line-drawing glyphs
+                # (0xB0 to 0xDF as QEMU's VGA draws them; a real card starts at 0xC0)
+                ninth = bool(row[0] & 1) if 0xB0 <= glyph <= 0xDF else False
+                if lit(left + 8, top + line) != ninth:
+                    raise AssertionError(f"{name}: glyph {glyph}, line {line}: the gap column drawn wrong")
+
+
+def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
+    if not shutil.which("qemu-system-x86_64"):
+        skip("no qemu-system-x86_64 (qemu-system-x86)")
+    if not (shutil.which("busybox") or os.path.exists("/bin/busybox")):
+        skip("no busybox (busybox-static)")
+    if not shutil.which("setfont"):
+        skip("no setfont (kbd)")
+    os.makedirs(work, exist_ok=True)
+    fonts = {}  # name -> (bytes, cellfit-psf's warnings)
+
+    def convert(command, source, height, out, *options):
+        """The font written, and what cellfit-psf warned of."""
+        path = os.path.join(work, out)
+        run = subprocess.run([command, *options, source, path, str(height)], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+        with open(path, "rb") as f:
+            return f.read(), [line.split(": warning: ", 1)[1] for line in run.stderr.splitlines()
+                              if ": warning: " in line]
+
+    # cellfit's sample at 8, 14 and 32, given a PSF1 header so that setfont takes it
+    for height in (8, 14, 32):
+        raw, _ = convert(cellfit, sample, height, f"sample-{height}.font")
+        fonts[f"sample-{height}.psf"] = (bytes([0x36, 0x04, 0, height]) + raw, [])
+    # real console fonts: a PSF1 of 256 glyphs, one of 512, a PSF2, plain and gzipped (setfont
+    # picks its unpacker by the name)
+    consolefonts = "/usr/share/consolefonts"
+    for source in ("Lat15-Terminus16.psf.gz", "Uni2-VGA16.psf.gz", "lat1-12.psf.gz"):
+        path = os.path.join(consolefonts, source)
+        if not os.path.exists(path):
+            skip(f"no {path} (console-setup-linux, console-data)")
+        stem = source.replace(".psf.gz", "")
+        for height in (4, 14, 32):
+            for out in (f"{stem}-{height}.psf", f"{stem}-{height}.psf.gz"):
+                fonts[out] = convert(cellfit_psf, path, height, out)
+    # the original height, for the pictures
+    fonts["Lat15-Terminus16-16.psf"] = convert(cellfit_psf, os.path.join(consolefonts, "Lat15-Terminus16.psf.gz"),
+                                               16, "Lat15-Terminus16-16.psf")
+    # what cellfit-psf warns the console will refuse or pad, to see that it does
+    fixtures = os.path.join(work, "fixtures")
+    psffont.make(fixtures)
+    for fixture in ("psf2-1024-glyphs", "psf2-w33", "psf1-mode-bits", "psf2-bad-utf8", "psf2-trailing",
+                    "psf2-few-glyphs", "psf2-w9"):
+        fonts[f"{fixture}-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, f"{fixture}.psf"), 14,
+                                             f"{fixture}-14.psf")
+    # between 256 and 512 glyphs: padded to 512
+    with open(os.path.join(fixtures, "psf2-300-glyphs.psf"), "wb") as f:
+        f.write(psffont.psf2(glyphs=300, width=8, height=16))
+    fonts["psf2-300-glyphs-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-300-glyphs.psf"), 14,
+                                              "psf2-300-glyphs-14.psf")
+    fonts["Uni3-TerminusBold32x16-14.psf"] = convert(
+        cellfit_psf, os.path.join(consolefonts, "Uni3-TerminusBold32x16.psf.gz"), 14,
+        "Uni3-TerminusBold32x16-14.psf")
+    # under fbcon (vesafb), glyphs of other widths than 8
+    framebuffer_fonts = {}
+    for source in ("Uni3-TerminusBold32x16.psf.gz", "CyrAsia-Terminus12x6.psf.gz"):
+        stem = source.replace(".psf.gz", "")
+        framebuffer_fonts[f"{stem}-14.psf"] = convert(cellfit_psf, os.path.join(consolefonts, source), 14,
+                                                      f"fb-{stem}-14.psf")
+    failures = run_guest(os.path.join(work, "vgacon"), kernel(cache, "linux-image-cloud-amd64"), fonts, True,
+                         pictures)
+    failures += run_guest(os.path.join(work, "fbcon"), kernel(cache, "linux-image-amd64"), framebuffer_fonts,
+                          False, None)
+    print(f"console test: {len(fonts) + len(framebuffer_fonts)} fonts, {failures} failed")
+    return 1 if failures else 0
+
+
+def run_guest(work, vmlinuz, fonts, text_mode, pictures):
+    """Boots one guest with `fonts` and checks each; gives the number that failed."""
+    os.makedirs(work, exist_ok=True)
+    initrd = initramfs(work, {name: data for name, (data, _) in fonts.items()})
+    guest = Guest(work, vmlinuz, initrd, text_mode)
+    failures = 0
+    try:
+        for name, (data, warnings) in fonts.items():
+            plain = gzip.decompress(data) if data[:2] == b"\x1f\x8b" else data
+            refusal = next((warning for warning in warnings if "will refuse it" in warning
+                            and (text_mode or "text-mode" not in warning)), None)
+            try:
+                print(("vgacon: " if text_mode else "fbcon: ")
+                      + check_font(guest, work, name, plain, warnings, refusal))
+            except AssertionError as error:
+                print(f"console test: {error}")
+                failures += 1
+        if pictures:
+            take_pictures(guest, work, pictures)
+    finally:
+        guest.close()
+    return failures
+
+
+def take_pictures(guest, work, pictures):
+    """Terminus as installed and cut to 14 lines, showing SAMPLE_TEXT on the real console."""
+    for name, picture in (("Lat15-Terminus16-16.psf", "console-terminus-8x16.png"),
+                          ("Lat15-Terminus16-14.psf", "console-terminus-8x14.png")):
+        guest.send(f"load {name}")
+        guest.until("guest: end")
+        guest.send(f"text {SAMPLE_TEXT}")
+        guest.until("guest: shown")
+        width, _, pixels = guest.screenshot(os.path.join(work, picture + ".ppm"))
+        height = int(name.split("-")[-1].split(".")[0])
+        # the blank line above, the text and a blank line below, every pixel doubled
+        rows = [pixels[y * width * 3:y * width * 3 + PICTURE_COLUMNS * CELL_WIDTH * 3] for y in range(3 * height)]
+        doubled = [b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3)) for row in rows]
+        write_png(os.path.join(pictures, picture), 2 * PICTURE_COLUMNS * CELL_WIDTH, 2 * len(rows),
+                  b"".join(row for row in doubled for _ in range(2)))
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
