@@ -1,6 +1,8 @@
 // cellfit-psf: changes the character height of a PSF font, the Linux console's own kind.
 #include "app/confirm.h"
 #include "app/height_text.h"
+#include "companion/command_line.h"
+#include "companion/loss_text.h"
 #include "file/failure.h"
 #include "file/font_file.h"
 #include "file/output_file.h"
@@ -13,9 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <getopt.h>
 #include <unistd.h>
 
 using namespace cellfit;
@@ -29,7 +29,8 @@ unsigned char newFont[maxOutputBytes];
 unsigned char packedFont[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBound, and more
 std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
 
-struct Options {
+// The run's arguments, read from the command line.
+struct Run {
     bool quiet;
     bool force;
     Alignment alignment;
@@ -38,77 +39,30 @@ struct Options {
     const char* heightText;
 };
 
-constexpr char usageLine[] =
-    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n";
+constexpr CommandLine commandLine{
+    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n",
+    "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
+    "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
+    "gzipped.\n"
+    "\n"
+    "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
+    "                       top (the default): cut or pad at the bottom\n"
+    "                       bottom: cut or pad at the top\n"
+    "                       center: half at the top (rounded down), the rest below\n"
+    "                       least-loss: the cut that loses the fewest lit pixels\n"
+    "  -f, --force        replace an existing outfile without asking\n"
+    "  -q, --quiet        no report lines; warnings and failures are still told\n"
+    "  -h, --help         this help\n"
+    "  -V, --version      the version\n",
+    "cellfit-psf (Cellfit) " CELLFIT_VERSION, 'f', "force"};
 
-[[noreturn]] void usage() {
-    (void)std::fputs(usageLine, stderr);
-    std::exit(failureStatus);
-}
-
-[[noreturn]] void help() {
-    (void)std::fputs(usageLine, stdout);
-    (void)std::fputs(
-        "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
-        "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
-        "gzipped.\n"
-        "\n"
-        "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
-        "                       top (the default): cut or pad at the bottom\n"
-        "                       bottom: cut or pad at the top\n"
-        "                       center: half at the top (rounded down), the rest below\n"
-        "                       least-loss: the cut that loses the fewest lit pixels\n"
-        "  -f, --force        replace an existing outfile without asking\n"
-        "  -q, --quiet        no report lines; warnings and failures are still told\n"
-        "  -h, --help         this help\n"
-        "  -V, --version      the version\n",
-        stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
-}
-
-[[noreturn]] void version() {
-    (void)std::fputs("cellfit-psf (Cellfit) " CELLFIT_VERSION "\n", stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
-}
-
-Options readOptions(int argc, char* argv[]) {
-    constexpr option longOptions[] = {
-        {"align", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
-        {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
-    Options options{false, false, Alignment::Top, nullptr, nullptr, nullptr};
-    const char* alignment = nullptr;
-    opterr = 0; // a wrong option gets the usage line alone
-    for (int option = 0;
-         (option = getopt_long(argc, argv, "+a:fqhV", longOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 'a':
-            alignment = optarg;
-            break;
-        case 'f':
-            options.force = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case 'h':
-            help();
-        case 'V':
-            version();
-        default:
-            usage();
-        }
+Run readArguments(int argc, char* argv[]) {
+    const Options options = readCommandLine(commandLine, argc, argv);
+    if (options.nameCount != 3) {
+        usage(commandLine);
     }
-    if (argc - optind != 3) {
-        usage();
-    }
-    if (alignment != nullptr && !alignmentNamed(alignment, options.alignment)) {
-        fail(alignment, "alignment must be top, bottom, center or least-loss");
-    }
-    options.infile = argv[optind];
-    options.outfile = argv[optind + 1];
-    options.heightText = argv[optind + 2];
-    return options;
+    return Run{options.quiet,    options.flag,     options.alignment,
+               options.names[0], options.names[1], options.names[2]};
 }
 
 bool endsWith(const char* text, const char* ending) {
@@ -166,7 +120,7 @@ std::size_t requestedHeight(const char* heightText) {
 // The existence test: true when `outfile` is there to be replaced, once the user has said
 // so or --force has. Anything else than its absence that keeps it from being opened is the
 // run's end, with the reason.
-bool outputExists(const Options& options) {
+bool outputExists(const Run& options) {
     int testHandle = -1;
     const bool exists = testOutput(options.outfile, testHandle);
     if (!exists && errno != ENOENT) {
@@ -192,8 +146,8 @@ const char* plural(std::size_t count) {
 
 // ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", or nothing
 // when no line was dropped.
-void describeLoss(std::size_t top, std::size_t bottom, const CellLoss& loss, char* text,
-                  std::size_t room) {
+void describeCut(std::size_t top, std::size_t bottom, const CellLoss& loss, char* text,
+                 std::size_t room) {
     int used = 0;
     if (top == 0 && bottom == 0) {
         text[0] = '\0';
@@ -209,12 +163,9 @@ void describeLoss(std::size_t top, std::size_t bottom, const CellLoss& loss, cha
                           top, plural(top), bottom);
     }
     const auto rest = static_cast<std::size_t>(used);
-    if (loss.pixels == 0) {
-        (void)std::snprintf(text + rest, room - rest, ": no lit pixel lost");
-    } else {
-        (void)std::snprintf(text + rest, room - rest, ": %zu lit pixel%s lost in %zu glyph%s",
-                            loss.pixels, plural(loss.pixels), loss.glyphs, plural(loss.glyphs));
-    }
+    char lost[96];
+    describeLoss(loss.pixels, loss.glyphs, lost, sizeof lost);
+    (void)std::snprintf(text + rest, room - rest, ": %s", lost);
 }
 
 } // namespace
@@ -225,7 +176,7 @@ int main(int argc, char* argv[]) {
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-psf";
-    const Options options = readOptions(argc, argv);
+    const Run options = readArguments(argc, argv);
     const std::size_t newHeight = requestedHeight(options.heightText);
     const char* inName = inputName(options.infile);
     const char* outName = outputName(options.outfile);
@@ -273,8 +224,8 @@ int main(int argc, char* argv[]) {
     if (!options.quiet) {
         char lost[160];
         const std::size_t dropped = newHeight < font.height ? font.height - newHeight : 0;
-        describeLoss(dropped == 0 ? 0 : top, dropped == 0 ? 0 : dropped - top, loss, lost,
-                     sizeof lost);
+        describeCut(dropped == 0 ? 0 : top, dropped == 0 ? 0 : dropped - top, loss, lost,
+                    sizeof lost);
         (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s%s\n", outName,
                            font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "", lost);
     }

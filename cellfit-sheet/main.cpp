@@ -1,4 +1,6 @@
 // cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture.
+#include "companion/command_line.h"
+#include "companion/loss_text.h"
 #include "file/failure.h"
 #include "file/font_file.h"
 #include "file/output_file.h"
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <getopt.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -38,7 +39,8 @@ struct PictureOutput {
     char reason[128]; // libpng's own reason, when no write failed
 };
 
-struct Options {
+// The run's arguments, read from the command line.
+struct Run {
     bool quiet;
     bool compare;
     Alignment alignment;
@@ -47,82 +49,37 @@ struct Options {
     const char* sheetName;
 };
 
-constexpr char usageLines[] = "usage: cellfit-sheet [-qhV] font sheet.png\n"
-                              "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] "
-                              "--compare old new sheet.png\n";
+constexpr CommandLine commandLine{
+    "usage: cellfit-sheet [-qhV] font sheet.png\n"
+    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n",
+    "Draws a font, headerless or PSF, gzipped or not, as a PNG picture of its glyphs.\n"
+    "A font or the picture may be - for standard input or output.\n"
+    "\n"
+    "  -c, --compare      draw new over old: red for each pixel old has and new lacks,\n"
+    "                     pale red for lines new dropped, pale blue for lines it added\n"
+    "  -a, --align WHERE  how new was cut or padded from old, as cellfit-psf --align:\n"
+    "                     top (the default), bottom, center or least-loss\n"
+    "  -q, --quiet        no report line for a comparison; failures are still told\n"
+    "  -h, --help         this help\n"
+    "  -V, --version      the version\n",
+    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, 'c', "compare"};
 
-[[noreturn]] void usage() {
-    (void)std::fputs(usageLines, stderr);
-    std::exit(failureStatus);
-}
-
-[[noreturn]] void help() {
-    (void)std::fputs(usageLines, stdout);
-    (void)std::fputs(
-        "Draws a font, headerless or PSF, gzipped or not, as a PNG picture of its glyphs.\n"
-        "A font or the picture may be - for standard input or output.\n"
-        "\n"
-        "  -c, --compare      draw new over old: red for each pixel old has and new lacks,\n"
-        "                     pale red for lines new dropped, pale blue for lines it added\n"
-        "  -a, --align WHERE  how new was cut or padded from old, as cellfit-psf --align:\n"
-        "                     top (the default), bottom, center or least-loss\n"
-        "  -q, --quiet        no report line for a comparison; failures are still told\n"
-        "  -h, --help         this help\n"
-        "  -V, --version      the version\n",
-        stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
-}
-
-[[noreturn]] void version() {
-    (void)std::fputs("cellfit-sheet (Cellfit) " CELLFIT_VERSION "\n", stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
-}
-
-Options readOptions(int argc, char* argv[]) {
-    constexpr option longOptions[] = {
-        {"align", required_argument, nullptr, 'a'}, {"compare", no_argument, nullptr, 'c'},
-        {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
-    Options options{false, false, Alignment::Top, nullptr, nullptr, nullptr};
-    const char* alignment = nullptr;
-    opterr = 0; // a wrong option gets the usage lines alone
-    for (int option = 0;
-         (option = getopt_long(argc, argv, "+a:cqhV", longOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 'a':
-            alignment = optarg;
-            break;
-        case 'c':
-            options.compare = true;
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case 'h':
-            help();
-        case 'V':
-            version();
-        default:
-            usage();
-        }
+Run readArguments(int argc, char* argv[]) {
+    const Options options = readCommandLine(commandLine, argc, argv);
+    if (options.nameCount != (options.flag ? 3 : 2) || (options.aligned && !options.flag)) {
+        usage(commandLine);
     }
-    const int names = options.compare ? 3 : 2;
-    if (argc - optind != names || (alignment != nullptr && !options.compare)) {
-        usage();
-    }
-    if (alignment != nullptr && !alignmentNamed(alignment, options.alignment)) {
-        fail(alignment, "alignment must be top, bottom, center or least-loss");
-    }
-    char** name = argv + optind;
-    if (options.compare) {
-        options.oldFontName = *name++;
-        if (namesStandardStream(options.oldFontName) && namesStandardStream(*name)) {
+    char** name = options.names;
+    Run run{options.quiet, options.flag, options.alignment, nullptr, nullptr, nullptr};
+    if (run.compare) {
+        run.oldFontName = *name++;
+        if (namesStandardStream(run.oldFontName) && namesStandardStream(*name)) {
             fail(*name, "only one font can come from standard input");
         }
     }
-    options.fontName = name[0];
-    options.sheetName = name[1];
-    return options;
+    run.fontName = name[0];
+    run.sheetName = name[1];
+    return run;
 }
 
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
@@ -182,7 +139,7 @@ SheetFont loadOldFont(const char* path) {
 }
 
 // The comparison of the new font with the old one, aligned as the height change was.
-Sheet compareFonts(const Options& options) {
+Sheet compareFonts(const Run& options) {
     if (newFont.glyphs != oldFont.glyphs || newFont.width != oldFont.width) {
         fail(inputName(options.fontName), "not as many glyphs of the same width as the old font");
     }
@@ -293,18 +250,11 @@ void saveSheet(const char* path) {
     }
 }
 
-const char* plural(std::size_t count) {
-    return count == 1 ? "" : "s";
-}
-
 void reportLoss(const char* name) {
     const SheetLoss loss = sheetLoss(sheet);
-    if (loss.pixels == 0) {
-        (void)std::fprintf(stderr, "cellfit-sheet: %s: no lit pixel lost\n", name);
-    } else {
-        (void)std::fprintf(stderr, "cellfit-sheet: %s: %zu lit pixel%s lost in %zu glyph%s\n", name,
-                           loss.pixels, plural(loss.pixels), loss.glyphs, plural(loss.glyphs));
-    }
+    char lost[96];
+    describeLoss(loss.pixels, loss.glyphs, lost, sizeof lost);
+    (void)std::fprintf(stderr, "cellfit-sheet: %s: %s\n", name, lost);
 }
 
 } // namespace
@@ -315,7 +265,7 @@ int main(int argc, char* argv[]) {
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-sheet";
-    const Options options = readOptions(argc, argv);
+    const Run options = readArguments(argc, argv);
     if (options.compare) {
         oldFont = loadOldFont(options.oldFontName);
     }
