@@ -133,7 +133,14 @@ runs() {
             echo
         done
         printf '%s\t' "$name-gz" empty cellfit-psf "$font" out.psf.gz 16 && echo
+        printf '%s\t' "$name-least" empty cellfit-psf -a least-loss "$font" out.psf 13 && echo
         printf '%s\t' "$name-sheet" empty cellfit-sheet "$font" sheet.png && echo
+    done
+    # the fixtures' cuts to 14 lines, drawn over the originals
+    for cut in "$work"/in/fx/*.at14; do
+        name=$(basename "$cut" .at14)
+        printf '%s\t' "$name-compare" empty cellfit-sheet --compare "$work/in/fx/$name.psf" "$cut" \
+            sheet.png && echo
     done
     for height in 3 4 8 14 16 20 32 33 abc; do
         printf '%s\t' "sample-$height" empty cellfit "$work/in/frame-8x16.font" out.font "$height"
