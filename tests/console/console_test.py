@@ -37,12 +37,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # What setfont says when the console or setfont refuses a font, by the warning cellfit-psf
 # gave for it (its rules are psf/console_rules.h's).
 REFUSALS = [
-    ("the text-mode console will refuse it", "ioctl(KDFONTOP): Invalid argument"),
-    ("over 512; the console will refuse it", "ioctl(KDFONTOP): Invalid argument"),
-    ("over 32; setfont will refuse it", "Bad character width"),
-    ("PSF1 mode bits above 2", "Unsupported psf file mode"),
-    ("not valid UTF-8", "bad utf8"),
-    ("after the end of the font", "trailing garbage"),
+    ("the text-mode console will refuse it", ("ioctl(KDFONTOP): Invalid argument",)),
+    ("over 512; the console will refuse it", ("ioctl(KDFONTOP): Invalid argument",)),
+    ("over 32; setfont will refuse it", ("Bad character width",)),
+    ("PSF1 mode bits above 2", ("Unsupported psf file mode",)),
+    ("not valid UTF-8", ("bad utf8",)),
+    # after a table, and after the glyphs of a font that has none
+    ("after the end of the font", ("trailing garbage", "bad input length")),
 ]
 # A line with descenders, for the README's pictures.
 SAMPLE_TEXT = "Quick jumpy gig: g j p q y _ , Ç ç ; ÀÉÎ"
@@ -230,9 +231,10 @@ def check_font(guest, work, name, data, warnings, expect_refusal):
     status = verdict.split(": ")[1]
     if expect_refusal:
         said = verdict.split(": ", 2)[2].strip()
-        reason = next(reason for warning, reason in REFUSALS if warning in expect_refusal)
-        if status == "0" or reason not in said:
-            raise AssertionError(f"{name}: not refused with {reason!r} ({expect_refusal}): {verdict}")
+        reasons = next(reasons for warning, reasons in REFUSALS if warning in expect_refusal)
+        reason = next((reason for reason in reasons if reason in said), None)
+        if status == "0" or reason is None:
+            raise AssertionError(f"{name}: not refused with {' or '.join(reasons)} ({expect_refusal}): {verdict}")
         return f"{name}: refused, as warned ({expect_refusal}): {reason}"
     if status != "0":
         raise AssertionError(f"{name}: setfont failed: {verdict}")
@@ -328,7 +330,7 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     fixtures = os.path.join(work, "fixtures")
     psffont.make(fixtures)
     for fixture in ("psf2-1024-glyphs", "psf2-w33", "psf1-mode-bits", "psf2-bad-utf8", "psf2-trailing",
-                    "psf2-few-glyphs", "psf2-w9"):
+                    "psf1-trailing", "psf2-few-glyphs", "psf2-w9"):
         fonts[f"{fixture}-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, f"{fixture}.psf"), 14,
                                              f"{fixture}-14.psf")
     # between 256 and 512 glyphs: padded to 512
