@@ -1,10 +1,10 @@
 #include "app/confirm.h"
 
 #include "app/messages.h"
+#include "file/whole_io.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <poll.h>
 #include <unistd.h>
 
 namespace cellfit {
@@ -17,13 +17,7 @@ bool awaitedMoreInput() {
         return false;
     }
     std::clearerr(stdin);
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    while (poll(&input, 1, -1) < 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
+    return awaitInput(STDIN_FILENO);
 }
 
 // The first of y, Y, n, N on standard input, lower-cased; 'n' when the input ends or

@@ -74,8 +74,7 @@ bool endsWith(const char* text, const char* ending) {
 PsfFont loadPsf(const char* infile, bool& gzipped) {
     const char* name = inputName(infile);
     FontFile file{};
-    const FontFileProblem problem =
-        namesStandardStream(infile) ? readFontFrom(STDIN_FILENO, file) : readFontFile(infile, file);
+    const FontFileProblem problem = readFontFile(infile, file);
     if (problem == FontFileProblem::CannotRead) {
         fail(name, std::strerror(errno));
     }
@@ -99,9 +98,9 @@ void reportInput(const char* name, const PsfFont& font, bool gzipped) {
 }
 
 // What the console or setfont will refuse or change in the new font, one line each.
-void warnForConsole(const char* name, const PsfFont& font, std::size_t newHeight) {
+void warnForConsole(const char* name, const PsfFont& font) {
     ConsoleFinding findings[consoleWarningKinds];
-    const int count = checkForConsole(font, newHeight, findings);
+    const int count = checkForConsole(font, findings);
     for (int i = 0; i < count; ++i) {
         char text[160];
         describe(findings[i], text, sizeof text);
@@ -144,15 +143,16 @@ const char* plural(std::size_t count) {
     return count == 1 ? "" : "s";
 }
 
-// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", or nothing
-// when no line was dropped.
-void describeCut(std::size_t top, std::size_t bottom, const CellLoss& loss, char* text,
+// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs" for `font` cut
+// to `newHeight` with `top` lines dropped at the top; nothing for a font that does not shrink.
+void describeCut(const PsfFont& font, std::size_t newHeight, std::size_t top, char* text,
                  std::size_t room) {
-    int used = 0;
-    if (top == 0 && bottom == 0) {
-        text[0] = '\0';
+    text[0] = '\0';
+    if (newHeight >= font.height) {
         return;
     }
+    const std::size_t bottom = font.height - newHeight - top;
+    int used = 0;
     if (top == 0 || bottom == 0) {
         const std::size_t lines = top + bottom;
         used = std::snprintf(text, room, ", %zu scan line%s dropped at the %s", lines,
@@ -162,9 +162,11 @@ void describeCut(std::size_t top, std::size_t bottom, const CellLoss& loss, char
             std::snprintf(text, room, ", %zu scan line%s dropped at the top and %zu at the bottom",
                           top, plural(top), bottom);
     }
-    const auto rest = static_cast<std::size_t>(used);
+    const CellLoss loss =
+        measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, top);
     char lost[96];
     describeLoss(loss.pixels, loss.glyphs, lost, sizeof lost);
+    const auto rest = static_cast<std::size_t>(used);
     (void)std::snprintf(text + rest, room - rest, ": %s", lost);
 }
 
@@ -187,18 +189,14 @@ int main(int argc, char* argv[]) {
     if (!options.quiet) {
         reportInput(inName, font, gzipped);
     }
-    warnForConsole(inName, font, newHeight);
+    warnForConsole(inName, font);
 
     const std::size_t size = psfBytes(font, newHeight);
     if (size > maxOutputBytes) {
         fail(inName, "the new font would be bigger than 4 MiB");
     }
-    if (options.alignment == Alignment::LeastLoss && newHeight < font.height) {
-        countLitLines(font.glyphTable, font.glyphs, font.lineBytes, font.height, litPerLine);
-    }
-    const std::size_t top = linesAtTop(options.alignment, font.height, newHeight, litPerLine);
-    const CellLoss loss =
-        measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, top);
+    const std::size_t top = cellLinesAtTop(options.alignment, font.glyphTable, font.glyphs,
+                                           font.lineBytes, font.height, newHeight, litPerLine);
     writePsf(font, newHeight, top, newFont);
     const bool packOutput = !toStandardOutput && endsWith(options.outfile, ".gz");
     ByteSpan bytes{newFont, size};
@@ -223,9 +221,7 @@ int main(int argc, char* argv[]) {
     }
     if (!options.quiet) {
         char lost[160];
-        const std::size_t dropped = newHeight < font.height ? font.height - newHeight : 0;
-        describeCut(dropped == 0 ? 0 : top, dropped == 0 ? 0 : dropped - top, loss, lost,
-                    sizeof lost);
+        describeCut(font, newHeight, top, lost, sizeof lost);
         (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s%s\n", outName,
                            font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "", lost);
     }

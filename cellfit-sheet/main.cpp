@@ -110,8 +110,7 @@ SheetFont takePsf(const FontFile& file, const char* name) {
 SheetFont loadFont(const char* path) {
     const char* name = inputName(path);
     FontFile file{};
-    const FontFileProblem problem =
-        namesStandardStream(path) ? readFontFrom(STDIN_FILENO, file) : readFontFile(path, file);
+    const FontFileProblem problem = readFontFile(path, file);
     if (problem == FontFileProblem::CannotRead) {
         fail(name, std::strerror(errno));
     }
@@ -123,7 +122,7 @@ SheetFont loadFont(const char* path) {
         fail(name, describe(problem));
     }
     const SheetFont font = psf ? takePsf(file, name) : takeHeaderless(file, name);
-    if (!drawable(plainSheet(font))) {
+    if (!drawable(font)) {
         fail(name, "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
     return font;
@@ -143,12 +142,9 @@ Sheet compareFonts(const Run& options) {
     if (newFont.glyphs != oldFont.glyphs || newFont.width != oldFont.width) {
         fail(inputName(options.fontName), "not as many glyphs of the same width as the old font");
     }
-    if (options.alignment == Alignment::LeastLoss && newFont.height < oldFont.height) {
-        countLitLines(oldFont.glyphTable, oldFont.glyphs, oldFont.lineBytes, oldFont.height,
-                      litPerLine);
-    }
     const std::size_t top =
-        linesAtTop(options.alignment, oldFont.height, newFont.height, litPerLine);
+        cellLinesAtTop(options.alignment, oldFont.glyphTable, oldFont.glyphs, oldFont.lineBytes,
+                       oldFont.height, newFont.height, litPerLine);
     return comparisonSheet(oldFont, newFont, top);
 }
 
@@ -228,30 +224,26 @@ const char* failureReason(const PictureOutput& output) {
 // An existing picture is replaced without a question, as a picture is made again at will.
 void saveSheet(const char* path) {
     const char* name = outputName(path);
-    PictureOutput output{-1, false, 0, {}};
-    if (namesStandardStream(path)) {
-        holdSignals();
-        if (writeStandardOutput(writePicture, &output) != OutputStep::None) {
-            fail(name, failureReason(output));
-        }
-        return;
-    }
+    const bool toStandardOutput = namesStandardStream(path);
     int testHandle = -1;
-    const bool exists = testOutput(path, testHandle);
-    if (!exists && errno != ENOENT) {
+    const bool exists = !toStandardOutput && testOutput(path, testHandle);
+    if (!toStandardOutput && !exists && errno != ENOENT) {
         fail(name, std::strerror(errno));
     }
     if (testHandle >= 0) {
         (void)close(testHandle);
     }
+    PictureOutput output{-1, false, 0, {}};
     holdSignals();
-    if (writeOutput(path, exists, writePicture, &output) != OutputStep::None) {
+    const OutputStep failed = toStandardOutput ? writeStandardOutput(writePicture, &output)
+                                               : writeOutput(path, exists, writePicture, &output);
+    if (failed != OutputStep::None) {
         fail(name, failureReason(output));
     }
 }
 
 void reportLoss(const char* name) {
-    const SheetLoss loss = sheetLoss(sheet);
+    const CellLoss loss = sheetLoss(sheet);
     char lost[96];
     describeLoss(loss.pixels, loss.glyphs, lost, sizeof lost);
     (void)std::fprintf(stderr, "cellfit-sheet: %s: %s\n", name, lost);
@@ -271,10 +263,6 @@ int main(int argc, char* argv[]) {
     }
     newFont = loadFont(options.fontName);
     sheet = options.compare ? compareFonts(options) : plainSheet(newFont);
-    if (!drawable(sheet)) {
-        fail(inputName(options.fontName),
-             "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
-    }
     // From here until the report, no signal may end the run with a file half made.
     saveSheet(options.sheetName);
     if (options.compare && !options.quiet) {

@@ -1,5 +1,6 @@
 #include "file/font_file.h"
 
+#include "file/standard_streams.h"
 #include "file/whole_io.h"
 #include "gzip/gzip_data.h"
 
@@ -14,20 +15,7 @@ namespace {
 unsigned char packedBytes[maxFontFileBytes + 1];
 unsigned char unpackedBytes[maxFontFileBytes];
 
-} // namespace
-
-FontFileProblem readFontFile(const char* path, FontFile& file) {
-    const int handle = open(path, O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        return FontFileProblem::CannotRead;
-    }
-    const FontFileProblem problem = readFontFrom(handle, file);
-    const int error = errno;
-    (void)close(handle); // read only: all it read is in hand
-    errno = error;
-    return problem;
-}
-
+// The whole file open on `handle`, which is left open.
 FontFileProblem readFontFrom(int handle, FontFile& file) {
     const ssize_t count = readFully(handle, packedBytes, sizeof packedBytes);
     if (count < 0) {
@@ -53,6 +41,23 @@ FontFileProblem readFontFrom(int handle, FontFile& file) {
         break;
     }
     return FontFileProblem::Corrupt;
+}
+
+} // namespace
+
+FontFileProblem readFontFile(const char* path, FontFile& file) {
+    if (namesStandardStream(path)) {
+        return readFontFrom(STDIN_FILENO, file);
+    }
+    const int handle = open(path, O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        return FontFileProblem::CannotRead;
+    }
+    const FontFileProblem problem = readFontFrom(handle, file);
+    const int error = errno;
+    (void)close(handle); // read only: all it read is in hand
+    errno = error;
+    return problem;
 }
 
 const char* describe(FontFileProblem problem) {

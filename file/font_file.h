@@ -16,12 +16,9 @@ struct FontFile {
     bool gzipped;
 };
 
-// Reads `path` whole and unpacks it if it is gzip data. On CannotRead, errno tells why; on
-// TooBig, `file` holds the first bytes read, packed or not.
+// Reads `path` whole, standard input for "-", and unpacks it if it is gzip data. On
+// CannotRead, errno tells why; on TooBig, `file` holds the first bytes read, packed or not.
 FontFileProblem readFontFile(const char* path, FontFile& file);
-
-// The same for a file already open, standard input for one; `handle` is left open.
-FontFileProblem readFontFrom(int handle, FontFile& file);
 
 // The reason for a problem other than CannotRead, as a user is told it.
 const char* describe(FontFileProblem problem);

@@ -6,11 +6,7 @@
 
 namespace cellfit {
 
-namespace {
-
-// A descriptor left non-blocking by another program, standard input for one, has nothing
-// yet rather than nothing more: wait until it has.
-bool awaitedInput(int handle) {
+bool awaitInput(int handle) {
     pollfd input{handle, POLLIN, 0};
     while (poll(&input, 1, -1) < 0) {
         if (errno != EINTR) {
@@ -20,8 +16,6 @@ bool awaitedInput(int handle) {
     return true;
 }
 
-} // namespace
-
 ssize_t readFully(int handle, unsigned char* buffer, std::size_t capacity) {
     std::size_t count = 0;
     while (count < capacity) {
@@ -29,7 +23,7 @@ ssize_t readFully(int handle, unsigned char* buffer, std::size_t capacity) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && awaitedInput(handle)) {
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && awaitInput(handle)) {
             continue;
         }
         if (got < 0) {

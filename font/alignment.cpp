@@ -116,6 +116,15 @@ std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t n
     return change / 2;
 }
 
+std::size_t cellLinesAtTop(Alignment alignment, const unsigned char* input, std::size_t glyphs,
+                           std::size_t lineBytes, std::size_t oldHeight, std::size_t newHeight,
+                           std::uint32_t* litPerLine) {
+    if (alignment == Alignment::LeastLoss && newHeight < oldHeight) {
+        countLitLines(input, glyphs, lineBytes, oldHeight, litPerLine);
+    }
+    return linesAtTop(alignment, oldHeight, newHeight, litPerLine);
+}
+
 CellLoss measureLoss(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
                      std::size_t oldHeight, std::size_t newHeight, std::size_t topLines) {
     CellLoss loss{0, 0};

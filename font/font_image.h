@@ -66,6 +66,12 @@ void countLitLines(const unsigned char* input, std::size_t glyphs, std::size_t l
 std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t newHeight,
                        const std::uint32_t* litPerLine);
 
+// The same for `glyphs` cells of `oldHeight` lines of `lineBytes` bytes: their lines' sums
+// are counted into `litPerLine` (room for oldHeight) when the alignment needs them.
+std::size_t cellLinesAtTop(Alignment alignment, const unsigned char* input, std::size_t glyphs,
+                           std::size_t lineBytes, std::size_t oldHeight, std::size_t newHeight,
+                           std::uint32_t* litPerLine);
+
 // What a cut turns off: lit pixels in the dropped lines, and the glyphs that had any.
 struct CellLoss {
     std::size_t pixels;

@@ -88,10 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto alignment = static_cast<Alignment>(size / 29 % 4);
     const bool shrinks = newHeight < font.height;
-    if (shrinks) {
-        countLitLines(font.glyphTable, font.glyphs, font.lineBytes, font.height, litPerLine);
-    }
-    const std::size_t top = linesAtTop(alignment, font.height, newHeight, litPerLine);
+    const std::size_t top = cellLinesAtTop(alignment, font.glyphTable, font.glyphs, font.lineBytes,
+                                           font.height, newHeight, litPerLine);
     const std::size_t change = shrinks ? font.height - newHeight : newHeight - font.height;
     check(top <= change);
     if (alignment == Alignment::LeastLoss && shrinks && change <= 64) {

@@ -71,7 +71,7 @@ std::size_t slotFor(std::size_t glyphs) {
 
 } // namespace
 
-int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* findings) {
+int checkForConsole(const PsfFont& font, ConsoleFinding* findings) {
     int count = 0;
     const auto note = [&](ConsoleWarning warning, std::size_t value) {
         findings[count++] = ConsoleFinding{warning, value};
@@ -90,9 +90,6 @@ int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* fin
         note(ConsoleWarning::TooWide, font.width);
     } else if (font.width != consoleLimits.textModeWidth) {
         note(ConsoleWarning::WidthNotText, font.width);
-    }
-    if (height > consoleLimits.setfontMaxHeight) {
-        note(ConsoleWarning::TooHigh, height);
     }
     if (slotFor(font.glyphs) == 0) {
         note(ConsoleWarning::TooManyGlyphs, font.glyphs);
@@ -126,10 +123,6 @@ void describe(const ConsoleFinding& finding, char* text, std::size_t room) {
     case ConsoleWarning::TooWide:
         (void)std::snprintf(text, room, "width %zu, over %zu; setfont will refuse it", value,
                             consoleLimits.setfontMaxWidth);
-        return;
-    case ConsoleWarning::TooHigh:
-        (void)std::snprintf(text, room, "height %zu, over %zu; setfont will refuse it", value,
-                            consoleLimits.setfontMaxHeight);
         return;
     case ConsoleWarning::TooManyGlyphs:
         (void)std::snprintf(text, room, "%zu glyphs, over %zu; the console will refuse it", value,

@@ -15,13 +15,6 @@ int cellHeight(const Sheet& sheet) {
     return static_cast<int>(sheet.cellLines) * pixelsPerBit;
 }
 
-// Each factor is checked against its bound before any product, so that no size computed
-// from them can wrap, even with a 32-bit size_t.
-bool drawable(const SheetFont& font) {
-    return font.glyphs <= maxSheetGlyphs && font.width <= maxSheetGlyphWidth &&
-           font.height <= maxSheetGlyphHeight && font.lineBytes == (font.width + 7) / 8;
-}
-
 // Whether cell line `cellLine` is one of `font`'s lines (at `top`), and if so whether the
 // pixel is lit.
 struct Pixel {
@@ -72,9 +65,11 @@ Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t t
     return Sheet{font, &old, 0, topLines, font.height};
 }
 
-bool drawable(const Sheet& sheet) {
-    return drawable(sheet.font) && (sheet.old == nullptr || drawable(*sheet.old)) &&
-           sheet.cellLines <= maxSheetGlyphHeight;
+// Each factor is checked against its bound before any product, so that no size computed
+// from them can wrap, even with a 32-bit size_t.
+bool drawable(const SheetFont& font) {
+    return font.glyphs <= maxSheetGlyphs && font.width <= maxSheetGlyphWidth &&
+           font.height <= maxSheetGlyphHeight && font.lineBytes == (font.width + 7) / 8;
 }
 
 int sheetWidth(const Sheet& sheet) {
@@ -103,8 +98,8 @@ void drawSheetRow(const Sheet& sheet, int y, Rgb* row) {
     }
 }
 
-SheetLoss sheetLoss(const Sheet& sheet) {
-    SheetLoss loss{0, 0};
+CellLoss sheetLoss(const Sheet& sheet) {
+    CellLoss loss{0, 0};
     if (sheet.old == nullptr) {
         return loss;
     }

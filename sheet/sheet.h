@@ -1,6 +1,8 @@
 // The picture of a font: its glyphs in a grid 16 cells wide, drawn as RGB pixels.
 #pragma once
 
+#include "font/font_image.h"
+
 #include <cstddef>
 
 namespace cellfit {
@@ -39,7 +41,7 @@ Sheet plainSheet(const SheetFont& font);
 
 // The picture of `font` over `old`, which has as many glyphs of the same width, aligned as
 // a height change with `topLines` lines dropped or added at the top made them: the cell is
-// as high as the higher of the two.
+// as high as the higher of the two, so two drawable fonts make a drawable picture.
 Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t topLines);
 
 struct Rgb {
@@ -60,8 +62,8 @@ static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as packed RGB bytes")
 // Each cell is framed by one grid line, shared with its neighbours.
 constexpr int maxSheetWidth = sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
 
-// True when every font and the cell are within the largest drawn.
-bool drawable(const Sheet& sheet);
+// True when the font is within the largest drawn.
+bool drawable(const SheetFont& font);
 int sheetWidth(const Sheet& sheet);
 int sheetHeight(const Sheet& sheet);
 
@@ -70,10 +72,6 @@ void drawSheetRow(const Sheet& sheet, int y, Rgb* row);
 
 // The old font's lit pixels that the new one does not have, and the glyphs they are in:
 // the pixels drawn in lostColour.
-struct SheetLoss {
-    std::size_t pixels;
-    std::size_t glyphs;
-};
-SheetLoss sheetLoss(const Sheet& sheet);
+CellLoss sheetLoss(const Sheet& sheet);
 
 } // namespace cellfit

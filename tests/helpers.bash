@@ -180,3 +180,30 @@ C
 umask_modes() {
     printf '%s\n' "077 600" "027 640" "022 644" "002 664" "000 666"
 }
+
+# The project's version, as CMakeLists.txt gives it.
+project_version() {
+    sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt"
+}
+
+# option_cases RUN HELP VERSION OUTFILE: each case on standard input, "arguments; status;
+# standard output (help, version or nothing); standard error", run by the function RUN:
+# standard output is HELP, VERSION or empty, standard error and the status are the case's,
+# and a failed run leaves no OUTFILE.
+option_cases() {
+    local run=$1 help=$2 version=$3 outfile=$4 args code out err
+    while IFS=';' read -r args code out err; do
+        eval "set -- $args"
+        rm -f "$outfile"
+        "$run" "$@"
+        case $out in
+        help) printf '%s\n' "$help" >expected-stdout ;;
+        version) printf '%s\n' "$version" >expected-stdout ;;
+        *) : >expected-stdout ;;
+        esac
+        cmp -s expected-stdout stdout || { echo "$args: standard output:" && cat stdout; return 1; }
+        rm stdout && touch stdout
+        expect "$code" "$err" || { echo "$args"; return 1; }
+        [ "$code" = 0 ] || [ ! -e "$outfile" ] || { echo "$args wrote $outfile"; return 1; }
+    done
+}

@@ -46,24 +46,10 @@ USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfi
 
 @test "options: help and version on standard output, anything wrong the usage line or one reason" {
     make_fixtures
-    version=$(sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
     help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +2)
     fx=$FX/psf1-256.psf
     # arguments; status; standard output (help, version or nothing); standard error
-    while IFS=';' read -r args code out err; do
-        eval "set -- $args"
-        rm -f out.psf
-        run_psf "$@"
-        case $out in
-        help) printf '%s\n' "$help_lines" >expected-stdout ;;
-        version) echo "cellfit-psf (Cellfit) $version" >expected-stdout ;;
-        *) : >expected-stdout ;;
-        esac
-        cmp -s expected-stdout stdout || { echo "$args: standard output:" && cat stdout; return 1; }
-        rm stdout && touch stdout
-        expect "$code" "$err" || { echo "$args"; return 1; }
-        [ "$code" = 0 ] || [ ! -e out.psf ] || { echo "$args wrote out.psf"; return 1; }
-    done <<CASES
+    option_cases run_psf "$help_lines" "cellfit-psf (Cellfit) $(project_version)" out.psf <<CASES
 ;255;;$USAGE
 a;255;;$USAGE
 a b;255;;$USAGE

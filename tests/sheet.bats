@@ -210,23 +210,9 @@ CASES
 }
 
 @test "options: help and version on standard output, anything wrong the usage lines or one reason" {
-    version=$(sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
     help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +3)
-    # arguments; status; standard output (help, version, a picture or nothing); standard error
-    while IFS=';' read -r args code out err; do
-        eval "set -- $args"
-        rm -f sheet.png
-        run_sheet "$@"
-        case $out in
-        help) printf '%s\n' "$help_lines" >expected-stdout ;;
-        version) echo "cellfit-sheet (Cellfit) $version" >expected-stdout ;;
-        *) : >expected-stdout ;;
-        esac
-        cmp -s expected-stdout stdout || { echo "$args: standard output:" && cat stdout; return 1; }
-        rm stdout && touch stdout
-        expect "$code" "$err" || { echo "$args"; return 1; }
-        [ "$code" = 0 ] || [ ! -e sheet.png ] || { echo "$args drew sheet.png"; return 1; }
-    done <<CASES
+    # arguments; status; standard output (help, version or nothing); standard error
+    option_cases run_sheet "$help_lines" "cellfit-sheet (Cellfit) $(project_version)" sheet.png <<CASES
 ;255;;$USAGE
 $SAMPLE;255;;$USAGE
 $SAMPLE sheet.png extra;255;;$USAGE
