@@ -1,6 +1,7 @@
 #include "app/confirm.h"
 
 #include "app/messages.h"
+#include "file/output_file.h"
 #include "file/whole_io.h"
 
 #include <cerrno>
@@ -43,9 +44,7 @@ int awaitAnswer() {
 void confirmOverwrite(const char* outfile, int testHandle) {
     // The handle is of no further use, and closing it first keeps the answer from ever
     // coming from the file itself.
-    if (testHandle >= 0) {
-        (void)close(testHandle);
-    }
+    closeTestHandle(testHandle);
     sayName(Message::OverwriteQuestion, outfile);
     if (awaitAnswer() == 'n') {
         fail(Message::ProcessingTerminated);

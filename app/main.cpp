@@ -75,10 +75,11 @@ int main(int argc, char* argv[]) {
     sayNumber(Message::InputHeight, input.height);
     changeHeight(input, requestedHeight(heightText), output);
 
-    int testHandle = -1;
-    const bool exists = testOutput(outfile, testHandle);
+    // A test that fails for any reason finds no file to replace; making one says why not.
+    const ExistenceTest test = testOutput(outfile);
+    const bool exists = test.found == Existence::Present;
     if (exists) {
-        confirmOverwrite(outfile, testHandle);
+        confirmOverwrite(outfile, test.handle);
     }
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();

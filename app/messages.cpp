@@ -12,32 +12,46 @@ constexpr char usageText[] = "\nUsage:   Cellfit infile outfile height\n\n"
                              "         -outfile  file to receive new font\n"
                              "         -height   scan lines in new font\n";
 
-// Indexed by Message; "%s" takes a file name as typed, "%d" a number of scan lines.
-constexpr const char* catalogue[] = {
-    "\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n",
-    usageText,
-    "Cannot open file %s\n",
-    "Read error on file %s\n",
-    "Empty input file: %s\n",
-    "Too big input file: %s\n",
-    "Cannot close file %s\n",
-    "\nInput font is %d scan lines high\n",
-    "New character height too big\n",
-    "New character height too small\n",
-    "Overwrite output file %s ? (y/n)\n",
-    "Processing terminated\n",
-    "Cannot erase file %s\n",
-    "Cannot re-create file %s\n",
-    "Cannot create file %s\n",
-    "Write error on file %s\n",
-    "\nNew font created...\n",
-};
-
-static_assert(sizeof catalogue / sizeof catalogue[0] ==
-              static_cast<unsigned>(Message::FontCreated) + 1);
-
+// "%s" takes a file name as typed, "%d" a number of scan lines. A switch with no default,
+// so that the compiler names any message left without its text.
 const char* text(Message message) {
-    return catalogue[static_cast<unsigned>(message)];
+    switch (message) {
+    case Message::Banner:
+        return "\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n";
+    case Message::Usage:
+        return usageText;
+    case Message::CannotOpen:
+        return "Cannot open file %s\n";
+    case Message::ReadError:
+        return "Read error on file %s\n";
+    case Message::EmptyInput:
+        return "Empty input file: %s\n";
+    case Message::TooBigInput:
+        return "Too big input file: %s\n";
+    case Message::CannotClose:
+        return "Cannot close file %s\n";
+    case Message::InputHeight:
+        return "\nInput font is %d scan lines high\n";
+    case Message::HeightTooBig:
+        return "New character height too big\n";
+    case Message::HeightTooSmall:
+        return "New character height too small\n";
+    case Message::OverwriteQuestion:
+        return "Overwrite output file %s ? (y/n)\n";
+    case Message::ProcessingTerminated:
+        return "Processing terminated\n";
+    case Message::CannotErase:
+        return "Cannot erase file %s\n";
+    case Message::CannotRecreate:
+        return "Cannot re-create file %s\n";
+    case Message::CannotCreate:
+        return "Cannot create file %s\n";
+    case Message::WriteError:
+        return "Write error on file %s\n";
+    case Message::FontCreated:
+        return "\nNew font created...\n";
+    }
+    return "";
 }
 
 } // namespace

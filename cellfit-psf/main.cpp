@@ -1,22 +1,21 @@
 // cellfit-psf: changes the character height of a PSF font, the Linux console's own kind.
-#include "app/confirm.h"
 #include "app/height_text.h"
 #include "companion/command_line.h"
-#include "companion/loss_text.h"
+#include "companion/cut_text.h"
+#include "companion/font_file.h"
+#include "companion/load_font.h"
+#include "companion/output.h"
+#include "companion/report.h"
 #include "file/failure.h"
-#include "file/font_file.h"
-#include "file/output_file.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
-#include "font/font_image.h"
+#include "font/alignment.h"
 #include "gzip/gzip_data.h"
 #include "psf/console_rules.h"
 #include "psf/psf_font.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 using namespace cellfit;
 
@@ -26,7 +25,7 @@ namespace {
 constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 
 unsigned char newFont[maxOutputBytes];
-unsigned char packedFont[maxOutputBytes + maxOutputBytes / 256 + 64]; // gzipBound, and more
+unsigned char packedFont[gzipBound(maxOutputBytes)];
 std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
 
 // The run's arguments, read from the command line.
@@ -65,36 +64,20 @@ Run readArguments(int argc, char* argv[]) {
                options.names[0], options.names[1], options.names[2]};
 }
 
-bool endsWith(const char* text, const char* ending) {
-    const std::size_t length = std::strlen(text);
-    const std::size_t endingLength = std::strlen(ending);
-    return length >= endingLength && std::strcmp(text + length - endingLength, ending) == 0;
+std::size_t newHeightOf(const char* heightText) {
+    const int height = parseHeight(heightText);
+    if (height < minNewHeight || height > maxNewHeight) {
+        fail(heightText, "new height must be from 4 to 32 scan lines");
+    }
+    return static_cast<std::size_t>(height);
 }
 
-PsfFont loadPsf(const char* infile, bool& gzipped) {
-    const char* name = inputName(infile);
-    FontFile file{};
-    const FontFileProblem problem = readFontFile(infile, file);
-    if (problem == FontFileProblem::CannotRead) {
-        fail(name, std::strerror(errno));
-    }
-    if (problem != FontFileProblem::None) {
-        fail(name, describe(problem));
-    }
-    PsfFont font{};
-    const PsfProblem psfProblem = readPsf(file.bytes, file.size, font);
-    if (psfProblem != PsfProblem::None) {
-        fail(name, describe(psfProblem));
-    }
-    gzipped = file.gzipped;
-    return font;
-}
-
-void reportInput(const char* name, const PsfFont& font, bool gzipped) {
-    (void)std::fprintf(stderr, "cellfit-psf: %s: %s font, %zu glyphs of %zux%zu, %s%s\n", name,
-                       font.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", font.glyphs, font.width,
-                       font.height, font.hasTable ? "with a Unicode table" : "no Unicode table",
-                       gzipped ? ", gzipped" : "");
+void reportInput(const char* name, const LoadedFont& font) {
+    const PsfFont& psf = font.psf;
+    report(name, "%s font, %zu glyphs of %zux%zu, %s%s",
+           psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", psf.glyphs, psf.width, psf.height,
+           psf.hasTable ? "with a Unicode table" : "no Unicode table",
+           font.gzipped ? ", gzipped" : "");
 }
 
 // What the console or setfont will refuse or change in the new font, one line each.
@@ -104,70 +87,45 @@ void warnForConsole(const char* name, const PsfFont& font) {
     for (int i = 0; i < count; ++i) {
         char text[160];
         describe(findings[i], text, sizeof text);
-        (void)std::fprintf(stderr, "cellfit-psf: %s: warning: %s\n", name, text);
+        warn(name, text);
     }
 }
 
-std::size_t requestedHeight(const char* heightText) {
-    const int height = parseHeight(heightText);
-    if (height < minNewHeight || height > maxNewHeight) {
-        fail(heightText, "new height must be from 4 to 32 scan lines");
-    }
-    return static_cast<std::size_t>(height);
+bool endsWith(const char* text, const char* ending) {
+    const std::size_t length = std::strlen(text);
+    const std::size_t endingLength = std::strlen(ending);
+    return length >= endingLength && std::strcmp(text + length - endingLength, ending) == 0;
 }
 
-// The existence test: true when `outfile` is there to be replaced, once the user has said
-// so or --force has. Anything else than its absence that keeps it from being opened is the
-// run's end, with the reason.
-bool outputExists(const Run& options) {
-    int testHandle = -1;
-    const bool exists = testOutput(options.outfile, testHandle);
-    if (!exists && errno != ENOENT) {
-        fail(options.outfile, std::strerror(errno));
-    }
-    if (exists && options.force) {
-        if (testHandle >= 0) {
-            (void)close(testHandle);
-        }
-    } else if (exists && namesStandardStream(options.infile)) {
-        // The font came from standard input, so the answer cannot.
-        fail(options.outfile,
-             "exists; with the font from standard input, only --force replaces it");
-    } else if (exists) {
-        confirmOverwrite(options.outfile, testHandle);
-    }
-    return exists;
+bool packedOutput(const char* outfile) {
+    return !namesStandardStream(outfile) && endsWith(outfile, ".gz");
 }
 
-const char* plural(std::size_t count) {
-    return count == 1 ? "" : "s";
+// The new font, cut or padded with `top` lines at the top, and packed when its name asks.
+ByteSpan makeFont(const Run& run, const PsfFont& font, std::size_t newHeight, std::size_t top) {
+    const std::size_t size = psfBytes(font, newHeight);
+    if (size > maxOutputBytes) {
+        fail(inputName(run.infile), "the new font would be bigger than 4 MiB");
+    }
+    writePsf(font, newHeight, top, newFont);
+    if (!packedOutput(run.outfile)) {
+        return ByteSpan{newFont, size};
+    }
+    const ByteSpan packed{packedFont, gzipBest(newFont, size, packedFont)};
+    if (packed.count == 0) {
+        fail(outputName(run.outfile), "cannot be packed");
+    }
+    if (packed.count > maxOutputBytes) {
+        fail(inputName(run.infile), "the new font would be bigger than 4 MiB packed");
+    }
+    return packed;
 }
 
-// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs" for `font` cut
-// to `newHeight` with `top` lines dropped at the top; nothing for a font that does not shrink.
-void describeCut(const PsfFont& font, std::size_t newHeight, std::size_t top, char* text,
-                 std::size_t room) {
-    text[0] = '\0';
-    if (newHeight >= font.height) {
-        return;
-    }
-    const std::size_t bottom = font.height - newHeight - top;
-    int used = 0;
-    if (top == 0 || bottom == 0) {
-        const std::size_t lines = top + bottom;
-        used = std::snprintf(text, room, ", %zu scan line%s dropped at the %s", lines,
-                             plural(lines), top != 0 ? "top" : "bottom");
-    } else {
-        used =
-            std::snprintf(text, room, ", %zu scan line%s dropped at the top and %zu at the bottom",
-                          top, plural(top), bottom);
-    }
-    const CellLoss loss =
-        measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, top);
-    char lost[96];
-    describeLoss(loss.pixels, loss.glyphs, lost, sizeof lost);
-    const auto rest = static_cast<std::size_t>(used);
-    (void)std::snprintf(text + rest, room - rest, ": %s", lost);
+void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
+    char cut[160];
+    describeCut(font.glyphs, newHeight, top, cut, sizeof cut);
+    report(outputName(run.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
+           font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", cut);
 }
 
 } // namespace
@@ -178,52 +136,26 @@ int main(int argc, char* argv[]) {
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-psf";
-    const Run options = readArguments(argc, argv);
-    const std::size_t newHeight = requestedHeight(options.heightText);
-    const char* inName = inputName(options.infile);
-    const char* outName = outputName(options.outfile);
-    const bool toStandardOutput = namesStandardStream(options.outfile);
+    const Run run = readArguments(argc, argv);
+    const std::size_t newHeight = newHeightOf(run.heightText);
 
-    bool gzipped = false;
-    const PsfFont font = loadPsf(options.infile, gzipped);
-    if (!options.quiet) {
-        reportInput(inName, font, gzipped);
+    const LoadedFont font = loadPsfFont(run.infile);
+    if (!run.quiet) {
+        reportInput(inputName(run.infile), font);
     }
-    warnForConsole(inName, font);
+    warnForConsole(inputName(run.infile), font.psf);
+    const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, newHeight, litPerLine);
+    ByteSpan bytes = makeFont(run, font.psf, newHeight, top);
 
-    const std::size_t size = psfBytes(font, newHeight);
-    if (size > maxOutputBytes) {
-        fail(inName, "the new font would be bigger than 4 MiB");
-    }
-    const std::size_t top = cellLinesAtTop(options.alignment, font.glyphTable, font.glyphs,
-                                           font.lineBytes, font.height, newHeight, litPerLine);
-    writePsf(font, newHeight, top, newFont);
-    const bool packOutput = !toStandardOutput && endsWith(options.outfile, ".gz");
-    ByteSpan bytes{newFont, size};
-    if (packOutput) {
-        bytes = ByteSpan{packedFont, gzipBest(newFont, size, packedFont)};
-        if (bytes.count == 0) {
-            fail(outName, "cannot be packed");
-        }
-        if (bytes.count > maxOutputBytes) {
-            fail(inName, "the new font would be bigger than 4 MiB packed");
-        }
-    }
-
-    const bool exists = !toStandardOutput && outputExists(options);
+    const Replacing replacing = run.force ? Replacing::Always : Replacing::Ask;
+    const bool exists = outputExists(run.outfile, replacing, run.infile);
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
-    const OutputStep failed = toStandardOutput
-                                  ? writeStandardOutput(writeByteSpan, &bytes)
-                                  : writeOutput(options.outfile, exists, writeByteSpan, &bytes);
-    if (failed != OutputStep::None) {
-        fail(outName, std::strerror(errno));
+    if (writeTarget(run.outfile, exists, writeByteSpan, &bytes) != OutputStep::None) {
+        fail(outputName(run.outfile), std::strerror(errno));
     }
-    if (!options.quiet) {
-        char lost[160];
-        describeCut(font, newHeight, top, lost, sizeof lost);
-        (void)std::fprintf(stderr, "cellfit-psf: %s: written, %zu glyphs of %zux%zu%s%s\n", outName,
-                           font.glyphs, font.width, newHeight, packOutput ? ", gzipped" : "", lost);
+    if (!run.quiet) {
+        reportOutput(run, font, newHeight, top);
     }
     releaseSignals();
     return 0;

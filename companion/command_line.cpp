@@ -1,5 +1,6 @@
 #include "companion/command_line.h"
 
+#include "companion/report.h"
 #include "file/failure.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace cellfit {
 namespace {
 
 // Standard output's text, and status 0 once it is all out.
-[[noreturn]] void say(const char* text, const char* more) {
+[[noreturn]] void printAndExit(const char* text, const char* more) {
     (void)std::fputs(text, stdout);
     (void)std::fputs(more, stdout);
     std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
@@ -43,9 +44,9 @@ Options readCommandLine(const CommandLine& line, int argc, char* argv[]) {
         } else if (option == 'q') {
             options.quiet = true;
         } else if (option == 'h') {
-            say(line.usage, line.summary);
+            printAndExit(line.usage, line.summary);
         } else if (option == 'V') {
-            say(line.version, "\n");
+            printAndExit(line.version, "\n");
         } else {
             usage(line);
         }

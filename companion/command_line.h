@@ -2,7 +2,7 @@
 // -h/--help and -V/--version, one flag of the command's own, and the names after them.
 #pragma once
 
-#include "font/font_image.h"
+#include "font/alignment.h"
 
 namespace cellfit {
 

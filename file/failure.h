@@ -1,4 +1,4 @@
-// How every command ends a run that failed: its one line said, status 255.
+// How every command ends a run that failed, once its one line is said.
 #pragma once
 
 namespace cellfit {
@@ -9,11 +9,5 @@ constexpr int failureStatus = 255;
 // Ends a failed run once its message is out. Signals held meanwhile are let through first,
 // so that one that came during the run ends it as it would have (130 for an interrupt).
 [[noreturn]] void endFailedRun();
-
-// The name in front of a companion command's lines: "cellfit-psf: NAME: REASON".
-extern const char* commandName;
-
-// Prints "COMMAND: NAME: REASON" and ends the failed run.
-[[noreturn]] void fail(const char* name, const char* reason);
 
 } // namespace cellfit

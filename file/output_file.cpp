@@ -22,14 +22,23 @@ constexpr int temporaryLetters = 12;
 constexpr int temporaryTries = 100;
 
 // A file being made under a temporary name in its directory, which is opened once so that
-// a name of any length works.
+// a name of any length works. Its states, in the order a run goes through them:
+// - Closed: nothing of ours exists; `handle` is -1 and `temporary` empty.
+// - Temporary: the file is open on `handle` under the name in `temporary`, which giving
+//   up removes.
+// - Published: the file is under `name`; the temporary name is gone. Giving up withdraws a
+//   new name again, and leaves a replaced one holding the whole new output.
+// - Done: published and closed; nothing is left to give up.
+enum class NewFileState : unsigned char { Closed, Temporary, Published, Done };
+
 struct NewFile {
+    NewFileState state;
     int directory;
     bool directorySyncs; // false where the directory could only be opened as a path
     int handle;
     bool replacing; // renamed onto `name`, rather than published beside nothing
     const char* name;
-    char temporary[24]; // ".cellfit-" and random letters; empty when nothing of ours is there
+    char temporary[24]; // ".cellfit-" and random letters
 };
 
 static_assert(sizeof temporaryPrefix - 1 + temporaryLetters < sizeof NewFile{}.temporary);
@@ -111,9 +120,10 @@ bool createTemporary(NewFile& file) {
         }
     }
     if (file.handle < 0) {
-        file.temporary[0] = '\0';
+        return false;
     }
-    return file.handle >= 0;
+    file.state = NewFileState::Temporary;
+    return true;
 }
 
 // Puts the finished file under its name without replacing anything. Where the file system
@@ -139,23 +149,26 @@ bool publishNew(NewFile& file) {
 }
 
 bool publish(NewFile& file) {
-    if (file.replacing) {
-        return renameat(file.directory, file.temporary, file.directory, file.name) == 0;
+    const bool published =
+        file.replacing ? renameat(file.directory, file.temporary, file.directory, file.name) == 0
+                       : publishNew(file);
+    if (published) {
+        file.state = NewFileState::Published;
     }
-    return publishNew(file);
+    return published;
 }
 
-// Gives up the file: the temporary name removed, and a new name that was published
-// withdrawn, so that a failed run leaves nothing. errno is kept.
-OutputStep giveUp(OutputStep step, NewFile& file, bool published) {
+// Gives up the file by its state: the temporary name removed, and a new name that was
+// published withdrawn, so that a failed run leaves nothing. errno is kept.
+OutputStep giveUp(OutputStep step, NewFile& file) {
     const int error = errno;
     if (file.handle >= 0) {
         (void)close(file.handle);
     }
-    if (file.temporary[0] != '\0' && !published) {
+    if (file.state == NewFileState::Temporary) {
         (void)unlinkat(file.directory, file.temporary, 0);
     }
-    if (published && !file.replacing) {
+    if (file.state == NewFileState::Published && !file.replacing) {
         (void)unlinkat(file.directory, file.name, 0);
     }
     (void)close(file.directory);
@@ -165,34 +178,37 @@ OutputStep giveUp(OutputStep step, NewFile& file, bool published) {
 
 OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter writer,
                                  void* context) {
-    NewFile file{-1, true, -1, replacing, lastComponent(path), {}};
+    NewFile file{NewFileState::Closed, -1, true, -1, replacing, lastComponent(path), {}};
     if (!openDirectory(path, file)) {
         return OutputStep::Directory;
     }
     if (!createTemporary(file)) {
-        return giveUp(OutputStep::Create, file, false);
+        return giveUp(OutputStep::Create, file);
     }
     if (!writer(file.handle, context) || fsync(file.handle) != 0) {
-        return giveUp(OutputStep::Write, file, false);
+        return giveUp(OutputStep::Write, file);
     }
     if (!publish(file)) {
-        return giveUp(OutputStep::Publish, file, false);
+        return giveUp(OutputStep::Publish, file);
     }
     if (!syncDirectory(file)) {
-        return giveUp(OutputStep::SyncDirectory, file, true);
+        return giveUp(OutputStep::SyncDirectory, file);
     }
     const int handle = file.handle;
     file.handle = -1;
     if (close(handle) != 0) {
-        return giveUp(OutputStep::Close, file, true);
+        return giveUp(OutputStep::Close, file);
     }
+    file.state = NewFileState::Done;
     (void)close(file.directory);
     return OutputStep::None;
 }
 
+} // namespace
+
 // A FIFO, a terminal or a device holds nothing to keep and is no file to replace: the
 // output goes straight into it.
-OutputStep writeStraightInto(int handle, OutputWriter writer, void* context) {
+OutputStep writeInto(int handle, OutputWriter writer, void* context) {
     if (!writer(handle, context) || (fsync(handle) != 0 && !flushUnsupported(errno))) {
         const int error = errno;
         (void)close(handle);
@@ -202,6 +218,8 @@ OutputStep writeStraightInto(int handle, OutputWriter writer, void* context) {
     return close(handle) == 0 ? OutputStep::None : OutputStep::Close;
 }
 
+namespace {
+
 // False when `path` names, links followed, something other than a regular file.
 bool replacedAsAFile(const char* path) {
     struct stat target {};
@@ -210,24 +228,29 @@ bool replacedAsAFile(const char* path) {
 
 } // namespace
 
-bool testOutput(const char* path, int& testHandle) {
-    testHandle = -1;
+ExistenceTest testOutput(const char* path) {
     struct stat target {};
     if (stat(path, &target) != 0 || S_ISREG(target.st_mode) || S_ISDIR(target.st_mode)) {
         // A file, a directory or nothing at all: the open tells which, or why not.
-        testHandle = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        return testHandle >= 0;
+        const int handle = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (handle >= 0) {
+            return ExistenceTest{Existence::Present, handle, 0};
+        }
+    } else if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0) {
+        return ExistenceTest{Existence::Present, -1, 0};
     }
-    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+    return ExistenceTest{errno == ENOENT ? Existence::Absent : Existence::Refused, -1, errno};
+}
+
+void closeTestHandle(int handle) {
+    if (handle >= 0) {
+        (void)close(handle);
+    }
 }
 
 bool writeByteSpan(int handle, void* span) {
     const auto& bytes = *static_cast<const ByteSpan*>(span);
     return writeAll(handle, bytes.bytes, bytes.count);
-}
-
-OutputStep writeStandardOutput(OutputWriter writer, void* context) {
-    return writeStraightInto(STDOUT_FILENO, writer, context);
 }
 
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context) {
@@ -243,7 +266,7 @@ OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void*
         (void)close(handle); // made a file meanwhile: replaced as a file is
         return writeThroughTemporary(path, true, writer, context);
     }
-    return writeStraightInto(handle, writer, context);
+    return writeInto(handle, writer, context);
 }
 
 } // namespace cellfit

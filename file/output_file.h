@@ -6,12 +6,27 @@
 
 namespace cellfit {
 
-// The existence test: true when `path`, links followed, is there to be written. A file is
-// opened for reading and writing, its handle left in `testHandle`; a FIFO, a device or a
-// socket is only checked for the right to write, since opening one has effects of its
-// own (a FIFO's reader would see the end of its input), and `testHandle` is -1. False,
-// with errno telling why (ENOENT: there is nothing there), when the test fails.
-bool testOutput(const char* path, int& testHandle);
+// What the existence test found at an output's name.
+enum class Existence : unsigned char {
+    Absent,  // nothing there (ENOENT)
+    Present, // something there to be written
+    Refused, // the test failed for another reason, in `error`
+};
+
+struct ExistenceTest {
+    Existence found;
+    int handle; // a regular file opened for reading and writing, or -1
+    int error;  // errno of a refused test, or 0
+};
+
+// The existence test of `path`, links followed. A file is opened for reading and writing,
+// and its handle kept in the result; a FIFO, a device or a socket is only checked for the
+// right to write, since opening one has effects of its own (a FIFO's reader would see the
+// end of its input).
+ExistenceTest testOutput(const char* path);
+
+// Closes the handle the existence test opened, if it opened one.
+void closeTestHandle(int handle);
 
 // Puts the output into `handle`, which may be a pipe or a device; false on failure, with
 // errno telling why. `context` is the writer's own.
@@ -49,8 +64,8 @@ enum class OutputStep : unsigned char {
 // directory's flush or the close failed: the old name then holds the whole new output.
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context);
 
-// Puts the output into standard output as into a FIFO: straight in, flushed where that
-// means anything, then closed.
-OutputStep writeStandardOutput(OutputWriter writer, void* context);
+// Puts the output straight into `handle`, as into a FIFO: flushed where that means
+// anything, then closed. For a target that holds nothing to keep, standard output among them.
+OutputStep writeInto(int handle, OutputWriter writer, void* context);
 
 } // namespace cellfit

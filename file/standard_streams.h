@@ -7,12 +7,4 @@ namespace cellfit {
 // command opens later can become a standard stream. False if that cannot be done.
 bool openStandardStreams();
 
-// True for "-", the name by which a companion command's user means standard input (as the
-// font read) or standard output (as the file written).
-bool namesStandardStream(const char* path);
-
-// The name in messages of a file that may be "-".
-const char* inputName(const char* path);
-const char* outputName(const char* path);
-
 } // namespace cellfit

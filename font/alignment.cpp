@@ -1,4 +1,4 @@
-#include "font/font_image.h"
+#include "font/alignment.h"
 
 #include <array>
 #include <cstring>
@@ -19,43 +19,25 @@ constexpr std::array<unsigned char, 256> countBits() {
 
 constexpr std::array<unsigned char, 256> bitCounts = countBits();
 
-unsigned litBits(unsigned char byte) {
-    return bitCounts[byte];
-}
-
-} // namespace
-
-bool alignmentNamed(const char* name, Alignment& alignment) {
-    constexpr struct {
-        const char* name;
-        Alignment alignment;
-    } names[] = {{"top", Alignment::Top},
-                 {"bottom", Alignment::Bottom},
-                 {"center", Alignment::Center},
-                 {"least-loss", Alignment::LeastLoss}};
-    for (const auto& entry : names) {
-        if (std::strcmp(name, entry.name) == 0) {
-            alignment = entry.alignment;
-            return true;
-        }
+// The lit pixels of one scan line of `cells`.
+std::size_t litPixels(const unsigned char* line, const GlyphCells& cells) {
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < cells.lineBytes; ++i) {
+        lit += bitCounts[line[i]];
     }
-    return false;
+    return lit;
 }
 
-void countLitLines(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
-                   std::size_t height, std::uint32_t* litPerLine) {
-    std::memset(litPerLine, 0, height * sizeof *litPerLine);
-    const unsigned char* byte = input;
-    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
-        for (std::size_t line = 0; line < height; ++line) {
-            for (std::size_t i = 0; i < lineBytes; ++i) {
-                litPerLine[line] += static_cast<std::uint32_t>(litBits(*byte++));
-            }
+// litPerLine[r], for r below the cells' height, is the lit pixels of line r of every glyph.
+void countLitLines(const GlyphCells& cells, std::uint32_t* litPerLine) {
+    std::memset(litPerLine, 0, cells.height * sizeof *litPerLine);
+    const unsigned char* line = cells.bytes;
+    for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
+        for (std::size_t r = 0; r < cells.height; ++r, line += cells.lineBytes) {
+            litPerLine[r] += static_cast<std::uint32_t>(litPixels(line, cells));
         }
     }
 }
-
-namespace {
 
 // The lit pixels that a cut of `top` lines at the top and `dropped - top` at the bottom
 // turns off, from the sums of the lines above `top` and below the kept ones.
@@ -96,10 +78,27 @@ std::size_t leastLossCut(const std::uint32_t* litPerLine, std::size_t height, st
 
 } // namespace
 
-std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t newHeight,
-                       const std::uint32_t* litPerLine) {
-    const bool shrinks = newHeight < oldHeight;
-    const std::size_t change = shrinks ? oldHeight - newHeight : newHeight - oldHeight;
+bool alignmentNamed(const char* name, Alignment& alignment) {
+    constexpr struct {
+        const char* name;
+        Alignment alignment;
+    } names[] = {{"top", Alignment::Top},
+                 {"bottom", Alignment::Bottom},
+                 {"center", Alignment::Center},
+                 {"least-loss", Alignment::LeastLoss}};
+    for (const auto& entry : names) {
+        if (std::strcmp(name, entry.name) == 0) {
+            alignment = entry.alignment;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t cellLinesAtTop(Alignment alignment, const GlyphCells& cells, std::size_t newHeight,
+                           std::uint32_t* litPerLine) {
+    const bool shrinks = newHeight < cells.height;
+    const std::size_t change = shrinks ? cells.height - newHeight : newHeight - cells.height;
     switch (alignment) {
     case Alignment::Top:
         return 0;
@@ -107,7 +106,8 @@ std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t n
         return change;
     case Alignment::LeastLoss:
         if (shrinks) {
-            return leastLossCut(litPerLine, oldHeight, change);
+            countLitLines(cells, litPerLine);
+            return leastLossCut(litPerLine, cells.height, change);
         }
         break;
     case Alignment::Center:
@@ -116,32 +116,19 @@ std::size_t linesAtTop(Alignment alignment, std::size_t oldHeight, std::size_t n
     return change / 2;
 }
 
-std::size_t cellLinesAtTop(Alignment alignment, const unsigned char* input, std::size_t glyphs,
-                           std::size_t lineBytes, std::size_t oldHeight, std::size_t newHeight,
-                           std::uint32_t* litPerLine) {
-    if (alignment == Alignment::LeastLoss && newHeight < oldHeight) {
-        countLitLines(input, glyphs, lineBytes, oldHeight, litPerLine);
-    }
-    return linesAtTop(alignment, oldHeight, newHeight, litPerLine);
-}
-
-CellLoss measureLoss(const unsigned char* input, std::size_t glyphs, std::size_t lineBytes,
-                     std::size_t oldHeight, std::size_t newHeight, std::size_t topLines) {
+CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t topLines) {
     CellLoss loss{0, 0};
-    if (newHeight >= oldHeight) {
+    if (newHeight >= cells.height) {
         return loss;
     }
-    const std::size_t oldCell = oldHeight * lineBytes;
-    const std::size_t topBytes = topLines * lineBytes;
-    const std::size_t keptEnd = topBytes + newHeight * lineBytes;
-    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
-        const unsigned char* cell = input + glyph * oldCell;
+    const std::size_t keptEnd = topLines + newHeight;
+    for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
+        const unsigned char* cell = cells.bytes + glyph * cells.height * cells.lineBytes;
         std::size_t lost = 0;
-        for (std::size_t i = 0; i < topBytes; ++i) {
-            lost += static_cast<std::size_t>(litBits(cell[i]));
-        }
-        for (std::size_t i = keptEnd; i < oldCell; ++i) {
-            lost += static_cast<std::size_t>(litBits(cell[i]));
+        for (std::size_t r = 0; r < cells.height; ++r) {
+            if (r < topLines || r >= keptEnd) {
+                lost += litPixels(cell + r * cells.lineBytes, cells);
+            }
         }
         loss.pixels += lost;
         loss.glyphs += lost != 0 ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "font/font_image.h"
+#include "font/alignment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,38 @@
 namespace cellfit {
 namespace {
 
-// The lit pixels of each line of a font, and where each alignment puts a change to
-// `newHeight`.
+constexpr std::size_t oldHeight = 6;
+constexpr std::size_t lineBytes = 2;
+constexpr std::size_t glyphBytes = oldHeight * lineBytes;
+
+// One glyph, 16 pixels wide and six lines high, whose line r has lit[r] pixels lit.
+struct OneGlyph {
+    std::array<unsigned char, glyphBytes> bytes{};
+
+    explicit OneGlyph(const std::array<unsigned, oldHeight>& lit) {
+        for (std::size_t r = 0; r < oldHeight; ++r) {
+            const unsigned bits = (1U << lit[r]) - 1;
+            bytes.at(r * lineBytes) = static_cast<unsigned char>(bits);
+            bytes.at(r * lineBytes + 1) = static_cast<unsigned char>(bits >> 8U);
+        }
+    }
+    GlyphCells cells() const {
+        return GlyphCells{bytes.data(), 1, lineBytes * 8, lineBytes, oldHeight};
+    }
+};
+
+// Where each alignment puts a change to `newHeight` of a glyph lit `lit` line by line.
 struct Case {
-    std::array<std::uint32_t, 6> litPerLine;
+    std::array<unsigned, oldHeight> lit;
     std::size_t newHeight;
     Alignment alignment;
     std::size_t top;
 };
 
-TEST(LinesAtTop, EachAlignmentCutsOrPadsWhereItSays) {
-    const std::array<std::uint32_t, 6> even{1, 1, 1, 1, 1, 1};
-    const std::array<std::uint32_t, 6> heavyTop{9, 0, 1, 1, 0, 0};
-    const std::array<std::uint32_t, 6> heavyEnds{3, 1, 1, 1, 1, 3};
+TEST(CellLinesAtTop, EachAlignmentCutsOrPadsWhereItSays) {
+    const std::array<unsigned, oldHeight> even{1, 1, 1, 1, 1, 1};
+    const std::array<unsigned, oldHeight> heavyTop{9, 0, 1, 1, 0, 0};
+    const std::array<unsigned, oldHeight> heavyEnds{3, 1, 1, 1, 1, 3};
     const Case cases[] = {
         {even, 3, Alignment::Top, 0},
         {even, 3, Alignment::Bottom, 3},
@@ -36,22 +55,11 @@ TEST(LinesAtTop, EachAlignmentCutsOrPadsWhereItSays) {
         {even, 9, Alignment::LeastLoss, 1}, // padded as Center is
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(linesAtTop(c.alignment, 6, c.newHeight, c.litPerLine.data()), c.top)
+        const OneGlyph glyph(c.lit);
+        std::array<std::uint32_t, oldHeight> litPerLine{};
+        EXPECT_EQ(cellLinesAtTop(c.alignment, glyph.cells(), c.newHeight, litPerLine.data()), c.top)
             << "to " << c.newHeight << ", alignment " << static_cast<int>(c.alignment);
     }
-}
-
-TEST(ChangeCellHeight, MovesLinesWholeByTheLinesAtTop) {
-    // two glyphs of three lines of two bytes: 1 2 / 3 4 / 5 6 and 7 8 / 9 10 / 11 12
-    const unsigned char input[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    unsigned char cut[8];
-    changeCellHeight(input, 2, 2, 3, 2, 1, cut);
-    EXPECT_EQ(std::to_array(cut), (std::array<unsigned char, 8>{3, 4, 5, 6, 9, 10, 11, 12}));
-    unsigned char padded[20];
-    changeCellHeight(input, 2, 2, 3, 5, 1, padded);
-    EXPECT_EQ(std::to_array(padded),
-              (std::array<unsigned char, 20>{0, 0, 1, 2, 3, 4,  5,  6,  0, 0,
-                                             0, 0, 7, 8, 9, 10, 11, 12, 0, 0}));
 }
 
 TEST(MeasureLoss, CountsLitPixelsOfTheDroppedLinesAndTheirGlyphs) {
@@ -59,13 +67,11 @@ TEST(MeasureLoss, CountsLitPixelsOfTheDroppedLinesAndTheirGlyphs) {
     // 1 and 2, glyph 2 one bit in line 3
     const unsigned char input[] = {0x07, 0xFF, 0xFF, 0x00, 0x00, 0x81,
                                    0x18, 0x00, 0x00, 0x00, 0x00, 0x40};
-    std::array<std::uint32_t, 4> lit{};
-    countLitLines(input, 3, 1, 4, lit.data());
-    EXPECT_EQ(lit, (std::array<std::uint32_t, 4>{3, 10, 10, 1}));
-    const CellLoss both = measureLoss(input, 3, 1, 4, 2, 1);
+    const GlyphCells cells{input, 3, 8, 1, 4};
+    const CellLoss both = measureLoss(cells, 2, 1);
     EXPECT_EQ(both.pixels, 4U);
     EXPECT_EQ(both.glyphs, 2U);
-    const CellLoss none = measureLoss(input, 3, 1, 4, 5, 0);
+    const CellLoss none = measureLoss(cells, 5, 0);
     EXPECT_EQ(none.pixels, 0U);
     EXPECT_EQ(none.glyphs, 0U);
 }

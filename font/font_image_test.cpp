@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <ostream>
@@ -37,11 +38,6 @@ TEST(HeightFromSize, CountsWholeRowsOfScanLines) {
     for (const Case& c : cases) {
         EXPECT_EQ(heightFromSize(c.bytes), c.height) << c.bytes << " bytes";
     }
-}
-
-TEST(InputCapacity, IsOneReadBeyondTheLargestFont) {
-    EXPECT_EQ(inputCapacity, 8448U);
-    EXPECT_EQ(maxInputBytes, 8447U);
 }
 
 struct Change {
@@ -96,11 +92,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangeHeight,
                                     std::to_string(info.param.newHeight);
                          });
 
-TEST(ChangeHeight, EqualHeightReproducesTheFontBytes) {
-    const FontImage input = patternedInput(14 * 256 + 16);
-    FontImage output{};
-    changeHeight(input, 14, output);
-    EXPECT_TRUE(std::equal(input.bytes, input.bytes + 14 * 256, output.bytes));
+TEST(ChangeCellHeight, MovesLinesWholeByTheLinesAtTop) {
+    // two glyphs of three lines of two bytes: 1 2 / 3 4 / 5 6 and 7 8 / 9 10 / 11 12
+    const unsigned char input[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const GlyphCells cells{input, 2, 16, 2, 3};
+    unsigned char cut[8];
+    changeCellHeight(cells, 2, 1, cut);
+    EXPECT_EQ(std::to_array(cut), (std::array<unsigned char, 8>{3, 4, 5, 6, 9, 10, 11, 12}));
+    unsigned char padded[20];
+    changeCellHeight(cells, 5, 1, padded);
+    EXPECT_EQ(std::to_array(padded),
+              (std::array<unsigned char, 20>{0, 0, 1, 2, 3, 4,  5,  6,  0, 0,
+                                             0, 0, 7, 8, 9, 10, 11, 12, 0, 0}));
 }
 
 } // namespace

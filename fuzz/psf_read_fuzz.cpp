@@ -7,7 +7,7 @@
 //
 // Input: the file's bytes, gzipped or not; the new height and the alignment come from
 // their count.
-#include "font/font_image.h"
+#include "font/alignment.h"
 #include "gzip/gzip_data.h"
 #include "psf/psf_font.h"
 
@@ -30,36 +30,59 @@ void check(bool condition) {
     }
 }
 
-// Every glyph of `changed` holds the scan lines of the same glyph of `font` that the cut
-// keeps, `top` lines further up when the font shrinks and further down when it grows, and
-// any other scan line is blank.
+// Line r of a changed glyph is line r + top of the old one when the font shrinks, and
+// line r - top when it grows; a line with no old line there is blank. Checked line by line
+// and byte by byte, apart from how the conversion moves them.
 void checkGlyphs(const PsfFont& font, const PsfFont& changed, std::size_t top) {
-    const std::size_t oldCell = font.height * font.lineBytes;
-    const std::size_t newCell = changed.height * font.lineBytes;
+    const std::size_t lineBytes = font.lineBytes;
     const bool shrinks = changed.height < font.height;
-    const std::size_t kept = shrinks ? newCell : oldCell;
-    const std::size_t from = shrinks ? top * font.lineBytes : 0;
-    const std::size_t to = shrinks ? 0 : top * font.lineBytes;
     for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
-        const unsigned char* before = font.glyphTable + glyph * oldCell;
-        const unsigned char* after = changed.glyphTable + glyph * newCell;
-        check(std::memcmp(before + from, after + to, kept) == 0);
-        for (std::size_t i = 0; i < newCell; ++i) {
-            check(i - to < kept || after[i] == 0);
+        for (std::size_t r = 0; r < changed.height; ++r) {
+            const std::size_t from = shrinks ? r + top : r - top; // wraps above the old lines
+            const unsigned char* after =
+                changed.glyphTable + (glyph * changed.height + r) * lineBytes;
+            for (std::size_t i = 0; i < lineBytes; ++i) {
+                const unsigned char before =
+                    from < font.height
+                        ? font.glyphTable[(glyph * font.height + from) * lineBytes + i]
+                        : 0;
+                check(after[i] == before);
+            }
         }
     }
 }
 
-// A least-loss cut against every other cut, each measured on its own.
+// The lit pixels of old line r over all glyphs, one bit at a time.
+std::uint64_t litInLine(const PsfFont& font, std::size_t r) {
+    std::uint64_t lit = 0;
+    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
+        const unsigned char* line = font.glyphTable + (glyph * font.height + r) * font.lineBytes;
+        for (std::size_t bit = 0; bit < font.lineBytes * 8; ++bit) {
+            lit += (line[bit / 8] >> (7 - bit % 8)) & 1U;
+        }
+    }
+    return lit;
+}
+
+// A least-loss cut against every other cut: the lit pixels of the lines each drops.
 void checkLeastLoss(const PsfFont& font, std::size_t newHeight, std::size_t top) {
     const std::size_t dropped = font.height - newHeight;
-    const CellLoss chosen =
-        measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, top);
-    for (std::size_t other = 0; other <= dropped; ++other) {
-        check(
-            measureLoss(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, other)
-                .pixels >= chosen.pixels);
+    std::uint64_t lit[256] = {};
+    for (std::size_t r = 0; r < font.height; ++r) {
+        lit[r] = litInLine(font, r);
     }
+    const auto lossOf = [&](std::size_t cutTop) {
+        std::uint64_t loss = 0;
+        for (std::size_t r = 0; r < font.height; ++r) {
+            loss += r < cutTop || r >= cutTop + newHeight ? lit[r] : 0;
+        }
+        return loss;
+    };
+    const std::uint64_t chosen = lossOf(top);
+    for (std::size_t other = 0; other <= dropped; ++other) {
+        check(lossOf(other) >= chosen);
+    }
+    check(chosen == measureLoss(cellsOf(font), newHeight, top).pixels);
 }
 
 } // namespace
@@ -88,11 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto alignment = static_cast<Alignment>(size / 29 % 4);
     const bool shrinks = newHeight < font.height;
-    const std::size_t top = cellLinesAtTop(alignment, font.glyphTable, font.glyphs, font.lineBytes,
-                                           font.height, newHeight, litPerLine);
+    const std::size_t top = cellLinesAtTop(alignment, cellsOf(font), newHeight, litPerLine);
     const std::size_t change = shrinks ? font.height - newHeight : newHeight - font.height;
     check(top <= change);
-    if (alignment == Alignment::LeastLoss && shrinks && change <= 64) {
+    if (alignment == Alignment::LeastLoss && shrinks && font.height <= 256) {
         checkLeastLoss(font, newHeight, top);
     }
     written[newSize] = 0xA5;

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int gzipWindow = 15 + 16; // zlib's way to ask for a gzip header and trailer
 constexpr int memoryLevel = 8;      // zlib's default
-constexpr std::size_t gzipHeaderAndTrailer = 18;
 
 // zlib counts in 32-bit numbers; the buffers here are far smaller than that.
 uInt count32(std::size_t size) {
@@ -70,10 +69,6 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
     }
     inflateEnd(&stream);
     return result;
-}
-
-std::size_t gzipBound(std::size_t size) {
-    return compressBound(static_cast<uLong>(size)) + gzipHeaderAndTrailer;
 }
 
 std::size_t gzipBest(const unsigned char* plain, std::size_t size, unsigned char* packed) {

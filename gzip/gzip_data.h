@@ -16,8 +16,14 @@ enum class GunzipResult : unsigned char { Done, Corrupt, Truncated, TooBig };
 GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                     std::size_t capacity, std::size_t& unpackedSize);
 
-// The most bytes that gzipBest can make of `size` bytes.
-std::size_t gzipBound(std::size_t size);
+// The most bytes that gzipBest can make of `size` bytes: zlib's compressBound, which a test
+// holds this to, and gzip's header and trailer. A constant, so that buffers can be sized by it.
+constexpr std::size_t gzipBound(std::size_t size) {
+    constexpr std::size_t zlibOverhead = 13;
+    constexpr std::size_t gzipHeaderAndTrailer = 18;
+    return size + (size >> 12U) + (size >> 14U) + (size >> 25U) + zlibOverhead +
+           gzipHeaderAndTrailer;
+}
 
 // Packs `plain` as gzip -9n would: the best compression, no name, no time stamp. `packed`
 // holds gzipBound(size) bytes. Returns the packed size, or 0 if zlib fails.

@@ -6,16 +6,19 @@ include(GNUInstallDirs)
 set(CELLFIT_MAINTAINER "Cellfit developers <maintainers@cellfit-fonts.org>")
 
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging_out}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging_out}/changelog.in @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${packaging_out}/copyright @ONLY)
 
 # gzip -9n: the best compression, and neither the file's name nor its time stamp inside.
+# The copy beside the output is packed in place, into the output.
 function(cellfit_gzip source output)
+    get_filename_component(plain ${output} DIRECTORY)
+    get_filename_component(name ${output} NAME_WLE)
     add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}.plain
-        COMMAND gzip -9n -c ${output}.plain > ${output}
-        COMMAND ${CMAKE_COMMAND} -E rm ${output}.plain
-        DEPENDS ${source})
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}/${name}
+        COMMAND gzip -9nf ${plain}/${name}
+        DEPENDS ${source}
+        VERBATIM)
 endfunction()
 
 set(manual_pages cellfit.1 cellfit-psf.1 cellfit-sheet.1)
@@ -24,7 +27,7 @@ foreach(page ${manual_pages})
     cellfit_gzip(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/${page}.gz)
     list(APPEND compressed ${packaging_out}/${page}.gz)
 endforeach()
-cellfit_gzip(${packaging_out}/changelog ${packaging_out}/changelog.gz)
+cellfit_gzip(${packaging_out}/changelog.in ${packaging_out}/changelog.gz)
 add_custom_target(cellfit_documents ALL DEPENDS ${compressed} ${packaging_out}/changelog.gz)
 
 install(TARGETS cellfit cellfit-psf cellfit-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

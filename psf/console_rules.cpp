@@ -132,7 +132,10 @@ void describe(const ConsoleFinding& finding, char* text, std::size_t room) {
         (void)std::snprintf(text, room, "%zu glyphs; the console will pad them to %zu", value,
                             slotFor(value));
         return;
+    case ConsoleWarning::Kinds:
+        break;
     }
+    text[0] = '\0';
 }
 
 } // namespace cellfit

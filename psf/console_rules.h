@@ -31,8 +31,9 @@ enum class ConsoleWarning : unsigned char {
     TooManyGlyphs, // more glyphs than the console holds
     GlyphsPadded,  // glyphs the console pads to a slot count
     TooWide,       // wider than setfont takes
+    Kinds,         // not a warning: how many kinds there are, so this stays last
 };
-constexpr int consoleWarningKinds = 7;
+constexpr int consoleWarningKinds = static_cast<int>(ConsoleWarning::Kinds);
 
 // One warning, and the number it is about (a width, a glyph count, a byte count).
 struct ConsoleFinding {

@@ -22,15 +22,15 @@ constexpr std::size_t psf2HeaderBytes = 32;
 constexpr std::uint32_t psf2HasTable = 0x01;
 constexpr unsigned char psf2EntryEnd = 0xFF;
 
-// The header's 32-bit numbers, by offset.
-enum Psf2Field : std::size_t {
-    version = 4,
-    headerSize = 8,
-    flags = 12,
-    length = 16,
-    charSize = 20,
-    heightField = 24,
-    widthField = 28,
+// The PSF2 header's 32-bit little-endian numbers, by their offset in it.
+enum class Psf2Field : std::size_t {
+    Version = 4,
+    HeaderSize = 8,
+    Flags = 12,
+    Length = 16,
+    CharSize = 20,
+    Height = 24,
+    Width = 28,
 };
 
 std::uint32_t little32(const unsigned char* bytes) {
@@ -39,7 +39,12 @@ std::uint32_t little32(const unsigned char* bytes) {
            static_cast<std::uint32_t>(bytes[3]) << 24U;
 }
 
-void putLittle32(unsigned char* bytes, std::size_t value) {
+std::uint32_t fieldOf(const unsigned char* header, Psf2Field field) {
+    return little32(header + static_cast<std::size_t>(field));
+}
+
+void putField(unsigned char* header, Psf2Field field, std::size_t value) {
+    unsigned char* bytes = header + static_cast<std::size_t>(field);
     for (int i = 0; i < 4; ++i) {
         bytes[i] = static_cast<unsigned char>(value >> (8U * static_cast<unsigned>(i)));
     }
@@ -104,10 +109,10 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
     if (size < psf2HeaderBytes) {
         return PsfProblem::ShortHeader;
     }
-    if (little32(bytes + version) != 0) {
+    if (fieldOf(bytes, Psf2Field::Version) != 0) {
         return PsfProblem::UnknownVersion;
     }
-    const std::size_t headerBytes = little32(bytes + headerSize);
+    const std::size_t headerBytes = fieldOf(bytes, Psf2Field::HeaderSize);
     if (headerBytes < psf2HeaderBytes) {
         return PsfProblem::HeaderTooSmall;
     }
@@ -115,11 +120,11 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
         return PsfProblem::ShortHeader;
     }
     font.version = PsfVersion::Psf2;
-    font.glyphs = little32(bytes + length);
-    font.width = little32(bytes + widthField);
-    font.height = little32(bytes + heightField);
+    font.glyphs = fieldOf(bytes, Psf2Field::Length);
+    font.width = fieldOf(bytes, Psf2Field::Width);
+    font.height = fieldOf(bytes, Psf2Field::Height);
     font.lineBytes = font.width / 8 + (font.width % 8 != 0 ? 1 : 0); // no wrap at 2^32 - 1
-    font.hasTable = (little32(bytes + flags) & psf2HasTable) != 0;
+    font.hasTable = (fieldOf(bytes, Psf2Field::Flags) & psf2HasTable) != 0;
     font.headerBytes = headerBytes;
     if (font.glyphs == 0) {
         return PsfProblem::NoGlyphs;
@@ -130,7 +135,7 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
     // Both factors are below 2^32, so their product fits in 64 bits, whatever size_t is.
     const auto glyphBytes =
         static_cast<std::uint64_t>(font.height) * static_cast<std::uint64_t>(font.lineBytes);
-    if (little32(bytes + charSize) != glyphBytes) {
+    if (fieldOf(bytes, Psf2Field::CharSize) != glyphBytes) {
         return PsfProblem::GlyphSizeMismatch;
     }
     return PsfProblem::None;
@@ -204,6 +209,10 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     return PsfProblem::None;
 }
 
+GlyphCells cellsOf(const PsfFont& font) {
+    return GlyphCells{font.glyphTable, font.glyphs, font.width, font.lineBytes, font.height};
+}
+
 // A font that reads has glyphs * lineBytes <= its size (<= 4 MiB), so at a height of 32 or
 // less this cannot wrap, even in 32 bits.
 std::size_t psfBytes(const PsfFont& font, std::size_t newHeight) {
@@ -216,12 +225,11 @@ void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
     if (font.version == PsfVersion::Psf1) {
         output[3] = static_cast<unsigned char>(newHeight);
     } else {
-        putLittle32(output + charSize, newHeight * font.lineBytes);
-        putLittle32(output + heightField, newHeight);
+        putField(output, Psf2Field::CharSize, newHeight * font.lineBytes);
+        putField(output, Psf2Field::Height, newHeight);
     }
     unsigned char* glyphs = output + font.headerBytes;
-    changeCellHeight(font.glyphTable, font.glyphs, font.lineBytes, font.height, newHeight, topLines,
-                     glyphs);
+    changeCellHeight(cellsOf(font), newHeight, topLines, glyphs);
     std::memcpy(glyphs + font.glyphs * newHeight * font.lineBytes, font.rest, font.restBytes);
 }
 

@@ -2,6 +2,8 @@
 // from and written to bytes in memory.
 #pragma once
 
+#include "font/font_image.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +50,9 @@ bool hasPsfMagic(const unsigned char* bytes, std::size_t size);
 // Reads the font in `bytes`; `font` points into them. Every size is checked against
 // `size` before anything is read, and the Unicode table is walked to its last entry.
 PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font);
+
+// The font's glyphs, as the height change and the alignments take them.
+GlyphCells cellsOf(const PsfFont& font);
 
 // The size of the font with `newHeight` scan lines a glyph.
 std::size_t psfBytes(const PsfFont& font, std::size_t newHeight);

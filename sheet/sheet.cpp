@@ -22,7 +22,7 @@ struct Pixel {
     bool lit;
 };
 
-Pixel pixelOf(const SheetFont& font, std::size_t top, std::size_t glyph, std::size_t cellLine,
+Pixel pixelOf(const GlyphCells& font, std::size_t top, std::size_t glyph, std::size_t cellLine,
               std::size_t bit) {
     if (cellLine < top || cellLine - top >= font.height) {
         return {false, false};
@@ -31,7 +31,7 @@ Pixel pixelOf(const SheetFont& font, std::size_t top, std::size_t glyph, std::si
         return {true, false}; // the last row's cells past the last glyph
     }
     const std::size_t line = cellLine - top;
-    const unsigned char* scanLine = font.glyphTable + (glyph * font.height + line) * font.lineBytes;
+    const unsigned char* scanLine = font.bytes + (glyph * font.height + line) * font.lineBytes;
     return {true, (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0};
 }
 
@@ -54,11 +54,11 @@ Rgb colourOf(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::s
 
 } // namespace
 
-Sheet plainSheet(const SheetFont& font) {
+Sheet plainSheet(const GlyphCells& font) {
     return Sheet{font, nullptr, 0, 0, font.height};
 }
 
-Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t topLines) {
+Sheet comparisonSheet(const GlyphCells& old, const GlyphCells& font, std::size_t topLines) {
     if (font.height < old.height) {
         return Sheet{font, &old, topLines, 0, old.height};
     }
@@ -67,7 +67,7 @@ Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t t
 
 // Each factor is checked against its bound before any product, so that no size computed
 // from them can wrap, even with a 32-bit size_t.
-bool drawable(const SheetFont& font) {
+bool drawable(const GlyphCells& font) {
     return font.glyphs <= maxSheetGlyphs && font.width <= maxSheetGlyphWidth &&
            font.height <= maxSheetGlyphHeight && font.lineBytes == (font.width + 7) / 8;
 }

@@ -1,6 +1,7 @@
 // The picture of a font: its glyphs in a grid 16 cells wide, drawn as RGB pixels.
 #pragma once
 
+#include "font/alignment.h"
 #include "font/font_image.h"
 
 #include <cstddef>
@@ -15,34 +16,24 @@ constexpr std::size_t maxSheetGlyphs = 65536;
 constexpr std::size_t maxSheetGlyphWidth = 64;
 constexpr std::size_t maxSheetGlyphHeight = 256;
 
-// The glyphs to draw: `glyphs` cells of `height` scan lines of `lineBytes` bytes, of
-// which the first `width` bits are pixels, most significant bit leftmost.
-struct SheetFont {
-    const unsigned char* glyphTable;
-    std::size_t glyphs;
-    std::size_t width;
-    std::size_t height;
-    std::size_t lineBytes;
-};
-
 // The picture to draw: a font alone, or a font compared with the old font it was made
 // from. Each cell is `cellLines` scan lines high; line 0 of `font` is at cell line
 // `fontTop`, line 0 of `old` at `oldTop`.
 struct Sheet {
-    SheetFont font;
-    const SheetFont* old; // null when the picture compares nothing
+    GlyphCells font;
+    const GlyphCells* old; // null when the picture compares nothing
     std::size_t fontTop;
     std::size_t oldTop;
     std::size_t cellLines;
 };
 
 // The picture of `font` alone.
-Sheet plainSheet(const SheetFont& font);
+Sheet plainSheet(const GlyphCells& font);
 
 // The picture of `font` over `old`, which has as many glyphs of the same width, aligned as
 // a height change with `topLines` lines dropped or added at the top made them: the cell is
 // as high as the higher of the two, so two drawable fonts make a drawable picture.
-Sheet comparisonSheet(const SheetFont& old, const SheetFont& font, std::size_t topLines);
+Sheet comparisonSheet(const GlyphCells& old, const GlyphCells& font, std::size_t topLines);
 
 struct Rgb {
     unsigned char red, green, blue;
@@ -63,7 +54,7 @@ static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as packed RGB bytes")
 constexpr int maxSheetWidth = sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
 
 // True when the font is within the largest drawn.
-bool drawable(const SheetFont& font);
+bool drawable(const GlyphCells& font);
 int sheetWidth(const Sheet& sheet);
 int sheetHeight(const Sheet& sheet);
 

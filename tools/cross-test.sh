@@ -25,7 +25,7 @@ fi
 configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" --fresh --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="$root/tools/toolchains/$arch.cmake" \
+    cmake -S . -B "$dir" --fresh --no-warn-unused-cli -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="$root/tools/toolchains/$arch.cmake" \
         -DCELLFIT_MEASURE_STARTUP=OFF -DCELLFIT_TEST_PACKAGE=OFF "$@" >/dev/null
     cmake --build "$dir" -j "$jobs" >/dev/null
 }

@@ -1,6 +1,6 @@
-#include "file/font_file.h"
+#include "companion/font_file.h"
 
-#include "file/standard_streams.h"
+#include "companion/report.h"
 #include "file/whole_io.h"
 #include "gzip/gzip_data.h"
 

@@ -1,0 +1,63 @@
+#include "companion/report.h"
+
+#include "file/failure.h"
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+namespace cellfit {
+
+const char* commandName = "";
+
+bool namesStandardStream(const char* path) {
+    return path[0] == '-' && path[1] == '\0';
+}
+
+const char* inputName(const char* path) {
+    return namesStandardStream(path) ? "standard input" : path;
+}
+
+const char* outputName(const char* path) {
+    return namesStandardStream(path) ? "standard output" : path;
+}
+
+// The line goes out in one write where it fits the buffer, as standard error is unbuffered,
+// so that lines of commands that share a terminal or a log do not mix.
+void report(const char* name, const char* format, ...) {
+    static char line[16384];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int prefix = std::snprintf(line, sizeof line, "%s: %s: ", commandName, name);
+    const auto used = static_cast<std::size_t>(prefix < 0 ? 0 : prefix);
+    // clang-tidy 14 takes a va_list begun by va_start for uninitialized.
+    // NOLINTBEGIN(clang-analyzer-valist.Uninitialized)
+    const int text = used < sizeof line
+                         ? std::vsnprintf(line + used, sizeof line - used, format, arguments)
+                         : -1;
+    if (prefix >= 0 && text >= 0 && used + static_cast<std::size_t>(text) + 1 < sizeof line) {
+        line[used + static_cast<std::size_t>(text)] = '\n';
+        line[used + static_cast<std::size_t>(text) + 1] = '\0';
+        (void)std::fputs(line, stderr);
+    } else {
+        (void)std::fprintf(stderr, "%s: %s: ", commandName, name);
+        (void)std::vfprintf(stderr, format, again);
+        (void)std::fputc('\n', stderr);
+    }
+    // NOLINTEND(clang-analyzer-valist.Uninitialized)
+    va_end(again);
+    va_end(arguments);
+}
+
+void warn(const char* name, const char* text) {
+    report(name, "warning: %s", text);
+}
+
+void fail(const char* name, const char* reason) {
+    report(name, "%s", reason);
+    endFailedRun();
+}
+
+} // namespace cellfit

@@ -1,0 +1,39 @@
+// Where a height change cuts or pads glyph cells, and the lit pixels a cut turns off: the
+// choices cellfit-psf and cellfit-sheet offer, apart from the change itself.
+#pragma once
+
+#include "font/font_image.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cellfit {
+
+// Where a height change cuts or pads the glyphs; the same lines for every glyph, so that
+// they stay aligned with each other.
+enum class Alignment : unsigned char {
+    Top,       // keep the top lines: cut or pad at the bottom
+    Bottom,    // keep the bottom lines: cut or pad at the top
+    Center,    // half the change at the top (rounded down), the rest at the bottom
+    LeastLoss, // the cut that turns off the fewest lit pixels; pads as Center does
+};
+
+// The alignment a user names: "top", "bottom", "center" or "least-loss". False for any
+// other name.
+bool alignmentNamed(const char* name, Alignment& alignment);
+
+// The lines dropped or added at the top when `cells` change to `newHeight`. LeastLoss
+// counts each line's lit pixels over all glyphs into `litPerLine` (room for cells.height),
+// and chooses among the cuts of equal loss the one nearest Center's, then the one that
+// drops fewer lines at the top.
+std::size_t cellLinesAtTop(Alignment alignment, const GlyphCells& cells, std::size_t newHeight,
+                           std::uint32_t* litPerLine);
+
+// What a cut turns off: lit pixels in the dropped lines, and the glyphs that had any.
+struct CellLoss {
+    std::size_t pixels;
+    std::size_t glyphs;
+};
+CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t topLines);
+
+} // namespace cellfit
