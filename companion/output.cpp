@@ -23,7 +23,6 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
         closeTestHandle(test.handle);
     } else if (namesStandardStream(infile)) {
         // The font came from standard input, so the answer cannot.
-        closeTestHandle(test.handle);
         fail(outfile, "exists; with the font from standard input, only --force replaces it");
     } else {
         confirmOverwrite(outfile, test.handle);

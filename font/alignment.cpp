@@ -19,13 +19,23 @@ constexpr std::array<unsigned char, 256> countBits() {
 
 constexpr std::array<unsigned char, 256> bitCounts = countBits();
 
+// The bits of a line's last byte that are pixels: the padding past the width is no pixel,
+// and the console never draws it, whatever it holds.
+unsigned char lastByteMask(const GlyphCells& cells) {
+    const std::size_t used = cells.width % 8;
+    return static_cast<unsigned char>(used == 0 ? 0xFFU : 0xFFU << (8 - used));
+}
+
 // The lit pixels of one scan line of `cells`.
 std::size_t litPixels(const unsigned char* line, const GlyphCells& cells) {
+    if (cells.lineBytes == 0) {
+        return 0;
+    }
     std::size_t lit = 0;
-    for (std::size_t i = 0; i < cells.lineBytes; ++i) {
+    for (std::size_t i = 0; i + 1 < cells.lineBytes; ++i) {
         lit += bitCounts[line[i]];
     }
-    return lit;
+    return lit + bitCounts[line[cells.lineBytes - 1] & lastByteMask(cells)];
 }
 
 // litPerLine[r], for r below the cells' height, is the lit pixels of line r of every glyph.

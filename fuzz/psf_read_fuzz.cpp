@@ -52,12 +52,13 @@ void checkGlyphs(const PsfFont& font, const PsfFont& changed, std::size_t top) {
     }
 }
 
-// The lit pixels of old line r over all glyphs, one bit at a time.
+// The lit pixels of old line r over all glyphs, one bit at a time: the first `width` bits
+// of each line, as the padding after them is none.
 std::uint64_t litInLine(const PsfFont& font, std::size_t r) {
     std::uint64_t lit = 0;
     for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
         const unsigned char* line = font.glyphTable + (glyph * font.height + r) * font.lineBytes;
-        for (std::size_t bit = 0; bit < font.lineBytes * 8; ++bit) {
+        for (std::size_t bit = 0; bit < font.width; ++bit) {
             lit += (line[bit / 8] >> (7 - bit % 8)) & 1U;
         }
     }

@@ -10,29 +10,26 @@ namespace {
 constexpr unsigned char entryEnd = 0xFF;
 constexpr unsigned char sequenceStart = 0xFE;
 
-// The bytes that may follow `lead` as the second of a UTF-8 character, and how many
-// continuation bytes it takes in all; 0 for a byte that starts no character.
-struct Utf8Lead {
-    unsigned char low, high;
-    int continuations;
-};
-
-Utf8Lead utf8Lead(unsigned char lead) {
+// How many continuation bytes (80 to BF) follow `lead` in a character as setfont reads
+// UTF-8: the original forms of up to six bytes, overlong ones, surrogates and code points
+// past U+10FFFF included, since setfont takes them all. -1 for a byte that starts no
+// character: a continuation byte.
+int utf8Continuations(unsigned char lead) {
     if (lead < 0x80) {
-        return {0, 0, 0};
+        return 0;
     }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return {0x80, 0xBF, 1};
+    if (lead < 0xC0) {
+        return -1;
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return {static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
-                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF), 2};
+    int continuations = 1;
+    for (unsigned bit = 0x20; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
+        ++continuations;
     }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return {static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
-                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF), 3};
-    }
-    return {0, 0, -1};
+    return continuations;
+}
+
+bool isContinuation(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0xBF;
 }
 
 // Every entry of a PSF2 table is UTF-8 characters, and sequences each begun by 0xFE.
@@ -43,16 +40,12 @@ bool validUtf8Table(const unsigned char* table, std::size_t size) {
         if (lead == entryEnd || lead == sequenceStart) {
             continue;
         }
-        const Utf8Lead expect = utf8Lead(lead);
-        if (expect.continuations < 0 ||
-            size - at < static_cast<std::size_t>(expect.continuations)) {
+        const int continuations = utf8Continuations(lead);
+        if (continuations < 0 || size - at < static_cast<std::size_t>(continuations)) {
             return false;
         }
-        for (int i = 0; i < expect.continuations; ++i) {
-            const unsigned char next = table[at++];
-            const unsigned char low = i == 0 ? expect.low : 0x80;
-            const unsigned char high = i == 0 ? expect.high : 0xBF;
-            if (next < low || next > high) {
+        for (int i = 0; i < continuations; ++i) {
+            if (!isContinuation(table[at++])) {
                 return false;
             }
         }

@@ -12,10 +12,11 @@
 namespace cellfit {
 namespace {
 
-// The fixtures that tests/psffont.py makes, with what each must read as.
+// The fixtures that tests/psffont.py makes, with what each must read as: where the build
+// made them, or where PSF_FIXTURES says.
 std::string fixtureDirectory() {
     const char* directory = std::getenv("PSF_FIXTURES");
-    return directory == nullptr ? "" : directory;
+    return directory == nullptr ? CELLFIT_PSF_FIXTURES : directory;
 }
 
 std::vector<unsigned char> readBytes(const std::string& path) {
@@ -50,11 +51,9 @@ std::vector<Fixture> manifest() {
 }
 
 TEST(Psf, EveryFixtureReadsAsItShould) {
-    if (fixtureDirectory().empty()) {
-        GTEST_SKIP() << "PSF_FIXTURES names no fixture directory";
-    }
     const std::vector<Fixture> fixtures = manifest();
-    ASSERT_GE(fixtures.size(), 20U);
+    ASSERT_GE(fixtures.size(), 20U) << "no fixtures in " << fixtureDirectory()
+                                    << ": python3 tests/psffont.py make DIR makes them";
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
         const std::vector<unsigned char> bytes =
@@ -76,10 +75,9 @@ TEST(Psf, EveryFixtureReadsAsItShould) {
 }
 
 TEST(Psf, WritesEachFontAtANewHeightAsTheOracleDoes) {
-    if (fixtureDirectory().empty()) {
-        GTEST_SKIP() << "PSF_FIXTURES names no fixture directory";
-    }
-    for (const Fixture& fixture : manifest()) {
+    const std::vector<Fixture> fixtures = manifest();
+    ASSERT_FALSE(fixtures.empty()) << "no fixtures in " << fixtureDirectory();
+    for (const Fixture& fixture : fixtures) {
         if (fixture.verdict != "ok") {
             continue;
         }

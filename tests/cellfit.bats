@@ -247,16 +247,25 @@ CASES
     nothing_left_but
 }
 
-@test "the new name is flushed to the disk: published without replacing, then the directory's fsync" {
+@test "the output is flushed, published, then its directory flushed, and only then closed" {
     need_strace
-    dry_run "$CELLFIT" "$SAMPLE" out.font 14
+    fontbytes pattern 2048 >old.font
     here=$(pwd -P)
-    sed -n '/O_EXCL/,$p' trace | grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat|linkat|unlinkat)' |
-        sed -E 's/^([a-z0-9]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|' >calls
-    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "renameat2 $here" "fsync $here" \
-        "close $here/out.font" >expected
-    diff expected calls
-    grep -q 'renameat2(.*RENAME_NOREPLACE)' trace
+    # the output as it was; how the finished file is published
+    while IFS='|' read -r before publish; do
+        rm -f out.font
+        [ "$before" = none ] || cp old.font out.font
+        answers=<(echo y) dry_run "$CELLFIT" "$SAMPLE" out.font 14
+        flush_order >calls
+        printf '%s\n' "openat $here" "fsync $here/.cellfit-" "$publish $here" "fsync $here" \
+            "close $here/out.font" >expected
+        diff expected calls || { echo "$before"; return 1; }
+        # a new name replaces nothing, not even a name that appeared meanwhile
+        [ "$before" != none ] || grep -q 'renameat2(.*RENAME_NOREPLACE)' trace || return 1
+    done <<'CASES'
+none|renameat2
+a file|renameat
+CASES
 }
 
 @test "killed at any system call of a new font's making, the name holds the whole font or nothing" {

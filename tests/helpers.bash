@@ -3,6 +3,8 @@
 BANNER=$'\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n'
 USAGE=$'\nUsage:   Cellfit infile outfile height\n\n         -infile   file with old font\n         -outfile  file to receive new font\n         -height   scan lines in new font\n'
 CREATED=$'\nNew font created...\n'
+# The question before a replacement, a printf format of the file's name.
+QUESTION='Overwrite output file %s ? (y/n)\n'
 
 # Each test works in $WORK, a directory that the unprivileged user can reach too, unlike
 # bats' own. Beside it, in $BASE, are copies of what the test's runs need from the source
@@ -133,6 +135,14 @@ traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace)
 dry_run() {
     "${traced[@]}" -y -o trace -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat "$@" \
         <"${answers:-/dev/null}" >/dev/null 2>&1
+}
+
+# The calls of the last dry run that make the output, flush it, publish it, flush its
+# directory and close it, one a line as "CALL PATH", with the temporary name as .cellfit-.
+flush_order() {
+    sed -n '/O_EXCL/,$p' trace |
+        grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat|linkat|unlinkat)' |
+        sed -E 's/^([a-z0-9]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|'
 }
 
 # ordinal CALL PATTERN: which call of CALL is the first at or after the line of the trace

@@ -3,7 +3,6 @@
 
 load helpers
 
-QUESTION='Overwrite output file %s ? (y/n)\n'
 TERMINATED='Processing terminated\n'
 
 # An existing output file with contents of its own, and the font that replaces it.
@@ -313,19 +312,6 @@ fsync|^renameat|EINVAL|-|new
 fsync|^renameat|EOPNOTSUPP|-|new
 fsync|^renameat|ENOSYS|-|new
 CASES
-}
-
-@test "the new name is flushed to the disk: the directory's fsync follows the rename" {
-    need_strace
-    setup_old_font
-    trace_replacement
-    here=$(pwd -P)
-    sed -n '/O_EXCL/,$p' trace | grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat)' |
-        sed -E 's/^([a-z]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|' >calls
-    # the font flushed, renamed, the directory flushed, and only then the font closed
-    printf '%s\n' "openat $here" "fsync $here/.cellfit-" "renameat $here" "fsync $here" \
-        "close $here/out.font" >expected
-    diff expected calls
 }
 
 @test "killed at any step of the replacement, the file holds the whole old or new font" {

@@ -3,7 +3,6 @@
 
 load helpers
 
-QUESTION='Overwrite output file %s ? (y/n)\n'
 
 psffont() {
     python3 "$SOURCE_DIR/tests/psffont.py" "$@"
@@ -107,6 +106,12 @@ CASES
     cases=$(awk -F'\t' '$2 == "bad" { print "fx/" $1 ".psf|" $3 }' "$FX/manifest.tsv")
     cases+=$'\n'"bomb.gz|bigger than 4 MiB, packed or unpacked"
     cases+=$'\n'"huge|bigger than 4 MiB, packed or unpacked"
+    psffont large 4mib-and-1-packed packed-past.gz
+    psffont large 4mib-and-1-unpacked unpacked-past.gz
+    [ "$(stat -c %s packed-past.gz)" -eq $(((4 << 20) + 1)) ] || return 1
+    [ "$(gzip -dc unpacked-past.gz | wc -c)" -eq $(((4 << 20) + 1)) ] || return 1
+    cases+=$'\n'"packed-past.gz|bigger than 4 MiB, packed or unpacked"
+    cases+=$'\n'"unpacked-past.gz|bigger than 4 MiB, packed or unpacked"
     cases+=$'\n'"truncated.gz|truncated gzip data"
     cases+=$'\n'"corrupt.gz|corrupt gzip data"
     cases+=$'\n'"trailing.gz|corrupt gzip data"
@@ -278,6 +283,11 @@ CASES
     # the oracle's own figure for the fixture made for it: neither top, bottom nor center
     [ "$(loss "$FX/psf2-least-loss.psf" 10 least-loss)" = \
         ", 2 scan lines dropped at the top and 4 at the bottom: 128 lit pixels lost in 32 glyphs" ]
+    # padding bits are no pixels: nothing is lost at the bottom, so least-loss cuts there
+    [ "$(loss "$FX/psf2-padding.psf" 7 least-loss)" = ", 1 scan line dropped at the bottom: no lit pixel lost" ]
+    [ "$(loss "$FX/psf2-padding.psf" 7 top)" = ", 1 scan line dropped at the bottom: no lit pixel lost" ]
+    [ "$(loss "$FX/psf2-padding.psf" 7 bottom)" = ", 1 scan line dropped at the top: 1 lit pixel lost in 1 glyph" ]
+    [ "$(loss "$FX/psf2-one-glyph.psf" 7 top)" = ", 1 scan line dropped at the bottom: 8 lit pixels lost in 1 glyph" ]
     # fixture, new height, alignment
     while IFS='|' read -r name height align; do
         font=$FX/$name.psf
@@ -308,9 +318,91 @@ psf2-w12|9|least-loss
 psf2-w12|9|center
 psf1-512-sequences|4|bottom
 psf1-512-sequences|5|center
+psf2-padding|7|least-loss
+psf2-padding|7|top
+psf2-padding|7|bottom
+psf2-one-glyph|7|top
 CASES
     # the four cuts of the same font are four different fonts
     [ "$(md5sum psf2-least-loss-10-*.psf | cut -d' ' -f1 | sort -u | wc -l)" -eq 4 ]
+}
+
+@test "a refused height leaves an existing outfile unopened" {
+    need_strace
+    make_fixtures
+    printf 'old' >existing
+    for height in 3 33 abc; do
+        "${traced[@]}" -f -s 200 -o trace -e trace=%file,%desc "$CELLFIT_PSF" "$FX/psf2-w8.psf" existing "$height" \
+            </dev/null >/dev/null 2>&1 || true
+        grep -q 'new height must be' trace || { echo "no refusal in the trace"; return 1; }
+        ! grep -v '^[0-9]* execve(' trace | grep '"existing"' || return 1
+    done
+    [ "$(cat existing)" = old ]
+}
+
+@test "a name that begins with - is a file, not standard input or output" {
+    make_fixtures
+    cp "$FX/psf2-w8.psf" ./-in.psf
+    for infile in ./-in.psf "-- -in.psf"; do
+        rm -f ./-out.psf
+        # shellcheck disable=SC2086
+        run_psf $infile ./-out.psf 14
+        expect 0 "$(report "${infile#-- }" 2 256 8 16 1)" \
+            "$(written ./-out.psf 256 8 14 "" "$(loss "$FX/psf2-w8.psf" 14 top)")" || return 1
+        same_bytes "$FX/psf2-w8.at14" ./-out.psf || return 1
+    done
+    rm ./-out.psf
+    run_psf -q -- -in.psf -out.psf 14
+    expect 0 ""
+    same_bytes "$FX/psf2-w8.at14" ./-out.psf || return 1
+    "$CELLFIT_SHEET" "$FX/psf2-w8.psf" expected.png
+    status=0
+    "$CELLFIT_SHEET" -- -in.psf -out.png </dev/null >stdout 2>stderr || status=$?
+    expect 0 ""
+    same_bytes expected.png ./-out.png
+}
+
+# with_nonblocking_input COMMAND...: runs COMMAND with its standard input (a pipe) made
+# non-blocking, as another program may leave it.
+with_nonblocking_input() {
+    python3 -c 'import os, sys; os.set_blocking(0, False); os.execvp(sys.argv[1], sys.argv[1:])' "$@"
+}
+
+@test "a font from a slow writer on a non-blocking standard input is waited for" {
+    make_fixtures
+    status=0
+    { sleep 0.3; cat "$FX/psf2-w8.psf"; } |
+        with_nonblocking_input "$CELLFIT_PSF" -q - out.psf 14 >stdout 2>stderr || status=$?
+    expect 0 ""
+    same_bytes "$FX/psf2-w8.at14" out.psf || return 1
+    status=0
+    { sleep 0.3; cat "$FX/psf2-w8.psf"; } |
+        with_nonblocking_input "$CELLFIT_SHEET" - sheet.png >stdout 2>stderr || status=$?
+    expect 0 ""
+    "$CELLFIT_SHEET" "$FX/psf2-w8.psf" expected.png
+    same_bytes expected.png sheet.png
+}
+
+@test "with a standard stream closed, no line goes into a file the command opens" {
+    make_fixtures
+    printf 'old' >existing.psf
+    printf 'old' >existing.png
+    # command and arguments; standard input; the stream closed; the status
+    while IFS='|' read -r command arguments input closed expected; do
+        status=0
+        # shellcheck disable=SC2086
+        sh -c "exec \"\$@\" $closed" sh "$command" $arguments <"$input" >stdout 2>stderr || status=$?
+        [ "$status" -eq "$expected" ] || { echo "$command $arguments $closed: status $status"; return 1; }
+        [ "$(cat existing.psf)" = old ] && [ "$(cat existing.png)" = old ] ||
+            { echo "$command $arguments $closed: written into"; return 1; }
+    done <<CASES
+$CELLFIT_PSF|- existing.psf 14|$FX/psf2-w8.psf|2>&-|255
+$CELLFIT_PSF|missing existing.psf 14|/dev/null|2>&-|255
+$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|2>&-|255
+$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|<&- 2>&-|255
+$CELLFIT_SHEET|missing existing.png|/dev/null|2>&-|255
+$CELLFIT_SHEET|- existing.png|/dev/null|<&- 2>&-|255
+CASES
 }
 
 @test "- reads standard input and writes standard output; --force replaces without asking" {

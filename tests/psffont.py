@@ -23,6 +23,7 @@
 import gzip
 import os
 import random
+import re
 import struct
 import sys
 
@@ -79,6 +80,15 @@ def psf2(glyphs=256, width=8, height=16, table=False, sequences=False, header_si
     return header + body + (psf2_table(glyphs, sequences) if table else b"")
 
 
+def with_entry(font, glyph, entry):
+    """A PSF2 font with a table, glyph `glyph`'s entry there made `entry`."""
+    header_size, glyphs, _, height, line_bytes = read_psf(font)
+    at = header_size + glyphs * height * line_bytes
+    entries = font[at:].split(b"\xff")
+    entries[glyph] = entry
+    return font[:at] + b"\xff".join(entries)
+
+
 def profiled(lines):
     """A PSF2 font of 256 glyphs 8 wide: line r of glyph g is lines[r][g % len(lines[r])]."""
     body = bytes(lines[r][g % len(lines[r])] for g in range(256) for r in range(len(lines)))
@@ -122,13 +132,31 @@ def fixtures():
         "psf1-mode-bits": (bytes([0x36, 0x04, 0x0A, 16]) + whole1[4:], (1, 256, 8, 16, 1)),
         # glyph 1's entry, "!", made a UTF-8 lead byte with nothing after it
         "psf2-bad-utf8": (plain_table[:32 + 4096 + 4] + b"\xc0" + plain_table[32 + 4096 + 5:], (2, 256, 8, 16, 1)),
+        # glyph 1's entry made a continuation byte alone: refused too
+        "psf2-utf8-lone-continuation": (with_entry(plain_table, 1, b"\x80"), (2, 256, 8, 16, 1)),
+        # forms strict UTF-8 refuses and setfont takes: overlong, a surrogate, past U+10FFFF
+        "psf2-utf8-overlong": (with_entry(plain_table, 1, b"\xc1\xa1"), (2, 256, 8, 16, 1)),
+        "psf2-utf8-surrogate": (with_entry(plain_table, 1, b"\xed\xa0\x80"), (2, 256, 8, 16, 1)),
+        "psf2-utf8-past-max": (with_entry(plain_table, 1, b"\xf4\x90\x80\x80"), (2, 256, 8, 16, 1)),
         "psf2-trailing": (whole + b"junk", (2, 256, 8, 16, 1)),
+        # 32 pixels wide, the most setfont takes
+        "psf2-w32": (psf2(width=32, height=8), (2, 256, 32, 8, 0)),
         "psf1-trailing": (psf1() + b"\x00", (1, 256, 8, 16, 0)),
         "psf2-1024-glyphs": (psf2(glyphs=1024, height=8), (2, 1024, 8, 8, 0)),
         "psf2-w33": (psf2(width=33, height=8), (2, 256, 33, 8, 0)),
     })
     # where the cut goes: each alignment gives another one
     good.update({
+        # 6 pixels wide, blank but for one pixel in line 0 of glyph 0x41 and, in line 7 of
+        # glyph 0x42, the two padding bits past the width, which are no pixels: at 7 lines
+        # nothing is lost by dropping line 7
+        "psf2-padding": (plain_psf2(256, 6, 8, body=bytes(
+            0x80 if (g, r) == (0x41, 0) else 0x03 if (g, r) == (0x42, 7) else 0
+            for g in range(256) for r in range(8))), (2, 256, 6, 8, 0)),
+        # blank but for line 7 of glyph 0x43, all 8 pixels lit: one glyph loses them all
+        "psf2-one-glyph": (plain_psf2(256, 8, 8, body=bytes(
+            0xFF if (g, r) == (0x43, 7) else 0x18 if r < 7 else 0
+            for g in range(256) for r in range(8))), (2, 256, 8, 8, 0)),
         "psf2-least-loss": (profiled(LEAST_LOSS_LINES), (2, 256, 8, 16, 0)),
         "psf2-ties": (profiled(TIED_LINES), (2, 256, 8, 16, 0)),
     })
@@ -152,6 +180,8 @@ def fixtures():
                            "glyph size does not match width and height"),
         "psf2-product-wraps": (psf2_header(1, 16, 15790321, 2176) + bytes(64),
                                "glyph size does not match width and height"),
+        # 2^31 + 1 glyphs of 2 bytes: their product is 2^32 + 2, which is 2 in 32 bits
+        "psf2-count-wraps": (psf2_header(0x80000001, 2, 2, 8) + bytes(64), "truncated glyph table"),
         "psf2-charsize-wrong": (psf2(width=12, height=16, charsize=16), "glyph size does not match width and height"),
         "psf1-short-glyphs": (psf1()[:1000], "truncated glyph table"),
         "psf2-short-glyphs": (whole[:32 + 255 * 16], "truncated glyph table"),
@@ -179,15 +209,19 @@ def cells(data):
     return [data[header_size + g * cell:header_size + (g + 1) * cell] for g in range(glyphs)]
 
 
-def lit(data):
-    return int.from_bytes(data, "big").bit_count()
+def lit(lines, width, line_bytes):
+    """Lit pixels in whole scan lines: the first `width` bits of each; the padding bits
+    after them are no pixels."""
+    return sum((int.from_bytes(lines[at:at + line_bytes], "big") >> (line_bytes * 8 - width)).bit_count()
+               for at in range(0, len(lines), line_bytes))
 
 
 def dropped_lit(data, new_height, top):
     """Lit pixels in the lines a cut of `top` lines at the top drops, per glyph."""
-    _, _, _, height, line_bytes = read_psf(data)
+    _, _, width, height, line_bytes = read_psf(data)
     keep_from, keep_to = top * line_bytes, (top + new_height) * line_bytes
-    return [lit(cell[:keep_from]) + lit(cell[keep_to:]) for cell in cells(data)]
+    return [lit(cell[:keep_from], width, line_bytes) + lit(cell[keep_to:], width, line_bytes)
+            for cell in cells(data)]
 
 
 def lines_at_top(data, new_height, align):
@@ -262,16 +296,16 @@ def table_end(data):
     return at
 
 
+# UTF-8 as setfont reads it: the original forms of up to six bytes, whatever they decode
+# to; a continuation byte without its lead, or a lead without its continuations, is refused.
+SETFONT_UTF8 = re.compile(rb"(?:[\x00-\x7f]|[\xc0-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}"
+                          rb"|[\xf0-\xf7][\x80-\xbf]{3}|[\xf8-\xfb][\x80-\xbf]{4}|[\xfc-\xfd][\x80-\xbf]{5})*")
+
+
 def utf8_table(data):
     header_size, glyphs, _, height, line_bytes = read_psf(data)
     table = data[header_size + glyphs * height * line_bytes:table_end(data)]
-    try:
-        for entry in table.split(b"\xff"):
-            for part in entry.split(b"\xfe"):
-                part.decode("utf-8")
-    except UnicodeDecodeError:
-        return False
-    return True
+    return all(SETFONT_UTF8.fullmatch(part) for entry in table.split(b"\xff") for part in entry.split(b"\xfe"))
 
 
 def warnings(data, name, new_height):
@@ -335,6 +369,9 @@ LARGE = {
     # a gzip file of exactly 4 MiB, and one that unpacks to exactly 4 MiB
     "4mib-packed": exactly_4mib_packed,
     "4mib-unpacked": lambda: gzip.compress(LARGE["4mib"](), compresslevel=9, mtime=0),
+    # and one byte past each: a gzip file of 4 MiB + 1, and one that unpacks to it
+    "4mib-and-1-packed": lambda: exactly_4mib_packed() + b"\0",
+    "4mib-and-1-unpacked": lambda: gzip.compress(LARGE["4mib"]() + b"\0", compresslevel=9, mtime=0),
     # a plain font of 4 MiB of random glyphs, whose gzip file is bigger
     "4mib-random": lambda: plain_psf2((4 * MIB - 32) // 16, 8, 16,
                                       body=random.Random(4).randbytes(4 * MIB - 32)),

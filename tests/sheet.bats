@@ -59,6 +59,8 @@ CASES
 @test "bad input gets one message and status 255, and no picture" {
     : >empty
     fontbytes pattern 8448 >too-big
+    # neither PSF nor gzip, and over the 4 MiB any font file may hold
+    head -c $(((4 << 20) + 1)) /dev/zero >huge
     mkdir folder
     while IFS='|' read -r font message; do
         run_sheet $font sheet.png
@@ -68,6 +70,7 @@ CASES
 missing|cellfit-sheet: missing: No such file or directory
 empty|cellfit-sheet: empty: empty file, not a font
 too-big|cellfit-sheet: too-big: too big for a font (8448 bytes or more)
+huge|cellfit-sheet: huge: too big for a font (8448 bytes or more)
 folder|cellfit-sheet: folder: Is a directory
 CASES
 }
@@ -282,7 +285,8 @@ cell_pixel() {
     [ "$actual" = "$(printf '%s\n' "$INK" "$ADDED" "$ADDED")" ] || { echo "$actual"; return 1; }
     # compared as if padded at the top instead, the same fonts are all wrong
     run_sheet -a bottom --compare "$SAMPLE" tall.font sheet.png
-    [ "$status" -eq 0 ] && [ "$(cat stderr)" != "cellfit-sheet: sheet.png: no lit pixel lost" ]
+    # each old line r is held against new line r + 4: the frame's 7024 pixels that differ
+    expect 0 "cellfit-sheet: sheet.png: 7024 lit pixels lost in 256 glyphs\n"
     # shellcheck disable=SC2046
     actual=$(pixels sheet.png $(cell_pixel 20 65 1 3) $(cell_pixel 20 65 19 3))
     [ "$actual" = "$(printf '%s\n' "$ADDED" "$LOST")" ] || { echo "$actual"; return 1; }
@@ -290,6 +294,13 @@ cell_pixel() {
 
 @test "--compare aligns as cellfit-psf did, and counts what cellfit-psf counted" {
     python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    # the padding bits past a 6-pixel width are no pixels: nothing is lost, and the least-loss
+    # cut is where cellfit-psf made it
+    for align in top least-loss; do
+        "$CELLFIT_PSF" -a "$align" fx/psf2-padding.psf "padding-$align.psf" 7 </dev/null 2>/dev/null
+        run_sheet -a "$align" --compare fx/psf2-padding.psf "padding-$align.psf" sheet.png
+        expect 0 "cellfit-sheet: sheet.png: no lit pixel lost\n" || { echo "$align"; return 1; }
+    done
     for align in top bottom center least-loss; do
         "$CELLFIT_PSF" -a "$align" fx/psf2-least-loss.psf "cut-$align.psf" 10 </dev/null 2>psf-stderr
         run_sheet -a "$align" --compare fx/psf2-least-loss.psf "cut-$align.psf" sheet.png

@@ -4,7 +4,6 @@
 
 load helpers
 
-QUESTION='Overwrite output file %s ? (y/n)\n'
 COMMANDS="cellfit psf sheet"
 
 # The inputs, and what each command makes of them, in $BASE where a plain user reaches them.

@@ -329,8 +329,10 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     # what cellfit-psf warns the console will refuse or pad, to see that it does
     fixtures = os.path.join(work, "fixtures")
     psffont.make(fixtures)
+    # and the forms of UTF-8 that setfont takes or refuses, each as cellfit-psf warns or not
     for fixture in ("psf2-1024-glyphs", "psf2-w33", "psf1-mode-bits", "psf2-bad-utf8", "psf2-trailing",
-                    "psf1-trailing", "psf2-few-glyphs", "psf2-w9"):
+                    "psf1-trailing", "psf2-few-glyphs", "psf2-w9", "psf2-w32", "psf2-utf8-lone-continuation",
+                    "psf2-utf8-overlong", "psf2-utf8-surrogate", "psf2-utf8-past-max"):
         fonts[f"{fixture}-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, f"{fixture}.psf"), 14,
                                              f"{fixture}-14.psf")
     # between 256 and 512 glyphs: padded to 512
@@ -347,6 +349,9 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
         stem = source.replace(".psf.gz", "")
         framebuffer_fonts[f"{stem}-14.psf"] = convert(cellfit_psf, os.path.join(consolefonts, source), 14,
                                                       f"fb-{stem}-14.psf")
+    # the widest that setfont takes, which only a framebuffer loads
+    framebuffer_fonts["psf2-w32-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-w32.psf"), 14,
+                                                   "fb-psf2-w32-14.psf")
     failures = run_guest(os.path.join(work, "vgacon"), kernel(cache, "linux-image-cloud-amd64"), fonts, True,
                          pictures)
     failures += run_guest(os.path.join(work, "fbcon"), kernel(cache, "linux-image-amd64"), framebuffer_fonts,
