@@ -9,6 +9,8 @@
 #include "file/standard_streams.h"
 #include "file/whole_io.h"
 #include "font/font_image.h"
+#include "gzip/gzip_check.h"
+#include "psf/psf_font.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +24,17 @@ FontImage output;
 
 [[noreturn]] void usage() {
     fail(Message::Usage);
+}
+
+// A file that is plainly a PSF font or gzip data is no headerless font, whatever its size
+// says: its height would be a number of nothing, and its output garbage.
+void refuseOtherFormats(const char* infile, const unsigned char* bytes, std::size_t count) {
+    if (isWholePsf(bytes, count)) {
+        failOn(Message::InputIsPsf, infile);
+    }
+    if (isWholeGzip(bytes, count)) {
+        failOn(Message::InputIsGzip, infile);
+    }
 }
 
 void loadFont(const char* infile, FontImage& font) {
@@ -43,6 +56,7 @@ void loadFont(const char* infile, FontImage& font) {
         failOn(Message::CannotClose, infile);
     }
     font.height = heightFromSize(static_cast<std::size_t>(count));
+    refuseOtherFormats(infile, font.bytes, static_cast<std::size_t>(count));
 }
 
 int requestedHeight(const char* heightText) {

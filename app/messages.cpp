@@ -30,6 +30,11 @@ const char* text(Message message) {
         return "Too big input file: %s\n";
     case Message::CannotClose:
         return "Cannot close file %s\n";
+    case Message::InputIsPsf:
+        return "Input file %s is a PSF font: cellfit-psf changes the height of PSF fonts\n";
+    case Message::InputIsGzip:
+        return "Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if "
+               "it is a PSF font\n";
     case Message::InputHeight:
         return "\nInput font is %d scan lines high\n";
     case Message::HeightTooBig:

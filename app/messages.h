@@ -11,6 +11,8 @@ enum class Message : unsigned char {
     EmptyInput,
     TooBigInput,
     CannotClose,
+    InputIsPsf,
+    InputIsGzip,
     InputHeight,
     HeightTooBig,
     HeightTooSmall,

@@ -209,6 +209,12 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     return PsfProblem::None;
 }
 
+bool isWholePsf(const unsigned char* bytes, std::size_t size) {
+    PsfFont font{};
+    return hasPsfMagic(bytes, size) && readPsf(bytes, size, font) == PsfProblem::None &&
+           font.restBytes == font.tableBytes;
+}
+
 GlyphCells cellsOf(const PsfFont& font) {
     return GlyphCells{font.glyphTable, font.glyphs, font.width, font.lineBytes, font.height};
 }

@@ -47,6 +47,10 @@ const char* describe(PsfProblem problem);
 // True when the bytes start as a PSF1 or PSF2 font does.
 bool hasPsfMagic(const unsigned char* bytes, std::size_t size);
 
+// True when `bytes` are plainly a PSF font: a header whose sizes agree with `size`, the
+// glyphs and the Unicode table filling the bytes to the last.
+bool isWholePsf(const unsigned char* bytes, std::size_t size);
+
 // Reads the font in `bytes`; `font` points into them. Every size is checked against
 // `size` before anything is read, and the Unicode table is walked to its last entry.
 PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font);

@@ -119,6 +119,56 @@ CASES
     [ "$(cat existing)" = old ]
 }
 
+@test "a PSF font or gzip data is refused before the output is looked at" {
+    psffont() {
+        python3 "$SOURCE_DIR/tests/psffont.py" "$@"
+    }
+    psffont make fx
+    printf 'old' >existing
+    gzip -9nc "$SAMPLE" >sample.gz
+    gzip -9nc fx/psf1-256.psf >psf1.gz
+    { gzip -9nc fx/psf2-w8.psf; gzip -1nc fx/psf2-w8.psf; } >joined.gz
+    for outfile in existing new.font; do
+        while read -r infile message; do
+            run_cellfit "$infile" "$outfile" 14
+            expect 255 "$BANNER" "${message/\%s/$infile}" || return 1
+        done <<'CASES'
+        fx/psf1-256.psf        Input file %s is a PSF font: cellfit-psf changes the height of PSF fonts\n
+        fx/psf1-256-table.psf  Input file %s is a PSF font: cellfit-psf changes the height of PSF fonts\n
+        fx/psf2-w8.psf         Input file %s is a PSF font: cellfit-psf changes the height of PSF fonts\n
+        fx/psf2-few-glyphs.psf Input file %s is a PSF font: cellfit-psf changes the height of PSF fonts\n
+        sample.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        psf1.gz                Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        joined.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+CASES
+        [ "$(cat existing)" = old ] && [ ! -e new.font ] || return 1
+    done
+}
+
+@test "a headerless font that only begins as a PSF font or gzip data is converted as ever" {
+    # the first bytes of glyph 0 made PSF1's, PSF2's and gzip's magic; sizes that do not agree
+    # (PSF1 of 16 lines: 4100 bytes, not 4096), a PSF font with bytes after it, and gzip data
+    # cut short
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    while read -r name bytes; do
+        { printf "$bytes"; tail -c +$(($(printf "$bytes" | wc -c) + 1)) "$SAMPLE"; } >"$name"
+    done <<'CASES'
+psf1-magic \x36\x04\x00\x10
+psf2-magic \x72\xb5\x4a\x86\x00\x00\x00\x00\x20\x00\x00\x00
+gzip-magic \x1f\x8b\x08\x00
+CASES
+    { cat fx/psf1-256.psf; printf 'x'; } >psf-and-more
+    gzip -9nc "$SAMPLE" >whole.gz
+    head -c $(($(stat -c %s whole.gz) - 1)) whole.gz >cut.gz
+    for infile in psf1-magic psf2-magic gzip-magic psf-and-more cut.gz; do
+        rm -f out.font
+        height=$(($(stat -c %s "$infile") / 256))
+        run_cellfit "$infile" out.font 14
+        expect 0 "$BANNER" "$(input_height "$height")" "$CREATED" || { echo "$infile"; return 1; }
+        fontbytes resize "$infile" 14 | cmp - out.font || return 1
+    done
+}
+
 @test "a refused height never opens the output file, not even a FIFO" {
     need_strace
     mkfifo pipe

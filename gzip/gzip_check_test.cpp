@@ -1,0 +1,123 @@
+#include "gzip/gzip_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+#include <zlib.h>
+
+namespace cellfit {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// `plain` packed by zlib as gzip data, at `level` with `strategy`, with the header's
+// optional fields when `header` is given.
+Bytes packed(const Bytes& plain, int level, int strategy = Z_DEFAULT_STRATEGY,
+             gz_header* header = nullptr) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, strategy), Z_OK);
+    if (header != nullptr) {
+        EXPECT_EQ(deflateSetHeader(&stream, header), Z_OK);
+    }
+    Bytes out(deflateBound(&stream, plain.size()) + 64);
+    stream.next_in = const_cast<Bytef*>(plain.data()); // zlib's interface is older than const
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A font-like text: runs, repeats and noise, so that every kind of block and code occurs.
+Bytes sample(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned kind = (i / 512) % 3;
+        bytes[i] = kind == 0   ? static_cast<unsigned char>(i % 16 == 0 ? 0x18 : 0)
+                   : kind == 1 ? static_cast<unsigned char>(random() % 4 * 0x11)
+                               : static_cast<unsigned char>(random());
+    }
+    return bytes;
+}
+
+bool whole(const Bytes& bytes) {
+    return isWholeGzip(bytes.data(), bytes.size());
+}
+
+TEST(IsWholeGzip, TakesWhatZlibPacks) {
+    for (const int level : {0, 1, 6, 9}) {
+        for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE}) {
+            for (const std::size_t size :
+                 {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{70000}}) {
+                EXPECT_TRUE(whole(packed(sample(size, 7), level, strategy)))
+                    << "level " << level << ", strategy " << strategy << ", " << size << " bytes";
+            }
+        }
+    }
+    // every optional field of the header, its own CRC among them
+    unsigned char extra[] = {'C', 'F', 2, 0, 1, 2};
+    char name[] = "font.psf";
+    char comment[] = "a comment";
+    gz_header header{};
+    header.text = 1;
+    header.extra = extra;
+    header.extra_len = sizeof extra;
+    header.name = reinterpret_cast<Bytef*>(name);       // NOLINT: zlib's interface
+    header.comment = reinterpret_cast<Bytef*>(comment); // NOLINT: zlib's interface
+    header.hcrc = 1;
+    const Bytes flagged = packed(sample(3000, 3), 9, Z_DEFAULT_STRATEGY, &header);
+    EXPECT_TRUE(whole(flagged));
+    // two members, as gzip writes files joined
+    Bytes joined = packed(sample(100, 1), 9);
+    const Bytes second = packed(sample(200, 2), 1);
+    joined.insert(joined.end(), second.begin(), second.end());
+    EXPECT_TRUE(whole(joined));
+}
+
+TEST(IsWholeGzip, RefusesAnythingElse) {
+    const Bytes good = packed(sample(5000, 5), 9);
+    ASSERT_TRUE(whole(good));
+    const auto with = [&](std::size_t at, unsigned char byte) {
+        Bytes bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    EXPECT_FALSE(whole(Bytes{}));
+    EXPECT_FALSE(whole(Bytes{0x1F, 0x8B}));
+    EXPECT_FALSE(whole(with(2, 7)));    // a method other than deflate
+    EXPECT_FALSE(whole(with(3, 0x20))); // a reserved flag
+    EXPECT_FALSE(whole(with(good.size() - 8, good[good.size() - 8] ^ 1U))); // the CRC
+    EXPECT_FALSE(whole(with(good.size() - 4, good[good.size() - 4] ^ 1U))); // the length
+    EXPECT_FALSE(whole(Bytes(good.begin(), good.end() - 1)));               // cut short
+    Bytes trailing = good;
+    trailing.push_back(0);
+    EXPECT_FALSE(whole(trailing));
+    // a headerless font that begins as gzip data does
+    Bytes font(16 * 256, 0);
+    font[0] = 0x1F;
+    font[1] = 0x8B;
+    font[2] = 8;
+    EXPECT_FALSE(whole(font));
+    // every byte of the deflate data turned, one at a time: what zlib refuses, so does this
+    for (std::size_t at = 10; at < good.size() - 8; at += 7) {
+        Bytes bytes = with(at, static_cast<unsigned char>(good[at] ^ 0x5AU));
+        z_stream stream{};
+        ASSERT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+        Bytes out(6000);
+        stream.next_in = bytes.data();
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        const bool zlibTakes = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_in == 0;
+        inflateEnd(&stream);
+        EXPECT_EQ(whole(bytes), zlibTakes) << "byte " << at << " turned";
+    }
+}
+
+} // namespace
+} // namespace cellfit
