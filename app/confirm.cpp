@@ -41,12 +41,16 @@ int awaitAnswer() {
 
 } // namespace
 
-void confirmOverwrite(const char* outfile, int testHandle) {
+bool answeredYes(const char* outfile, int testHandle) {
     // The handle is of no further use, and closing it first keeps the answer from ever
     // coming from the file itself.
     closeTestHandle(testHandle);
     sayName(Message::OverwriteQuestion, outfile);
-    if (awaitAnswer() == 'n') {
+    return awaitAnswer() == 'y';
+}
+
+void confirmOverwrite(const char* outfile, int testHandle) {
+    if (!answeredYes(outfile, testHandle)) {
         fail(Message::ProcessingTerminated);
     }
 }

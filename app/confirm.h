@@ -9,4 +9,8 @@ namespace cellfit {
 // existence test opened, in either case.
 void confirmOverwrite(const char* outfile, int testHandle);
 
+// The same question, for the companion commands: true on a yes, false on a no or when
+// standard input ends first, the test handle closed in either case.
+bool answeredYes(const char* outfile, int testHandle);
+
 } // namespace cellfit

@@ -77,12 +77,12 @@ void sayNumber(Message message, int number) {
 
 void fail(Message message) {
     say(message);
-    endFailedRun();
+    endFailedRun(failureStatus);
 }
 
 void failOn(Message message, const char* fileName) {
     sayName(message, fileName);
-    endFailedRun();
+    endFailedRun(failureStatus);
 }
 
 } // namespace cellfit

@@ -1,12 +1,11 @@
 // cellfit-psf: changes the character height of a PSF font, the Linux console's own kind.
-#include "app/height_text.h"
 #include "companion/command_line.h"
 #include "companion/cut_text.h"
 #include "companion/font_file.h"
+#include "companion/height.h"
 #include "companion/load_font.h"
 #include "companion/output.h"
 #include "companion/report.h"
-#include "file/failure.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
 #include "font/alignment.h"
@@ -15,6 +14,7 @@
 #include "psf/psf_font.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 using namespace cellfit;
@@ -32,17 +32,29 @@ std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
 struct Run {
     bool quiet;
     bool force;
+    bool info;
+    bool aligned; // --align was given
     Alignment alignment;
     const char* infile;
     const char* outfile;
     const char* heightText;
 };
 
+constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
+                                  {"force", no_argument, nullptr, 'f'},
+                                  {"info", no_argument, nullptr, 'i'},
+                                  {"quiet", no_argument, nullptr, 'q'},
+                                  {"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, 'V'},
+                                  {nullptr, 0, nullptr, 0}};
+
 constexpr CommandLine commandLine{
-    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n",
+    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n"
+    "       cellfit-psf [-q] -i font\n",
     "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
     "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
-    "gzipped.\n"
+    "gzipped. A font name that is no file is looked for as setfont looks for it.\n"
+    "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
     "                       top (the default): cut or pad at the bottom\n"
@@ -50,44 +62,59 @@ constexpr CommandLine commandLine{
     "                       center: half at the top (rounded down), the rest below\n"
     "                       least-loss: the cut that loses the fewest lit pixels\n"
     "  -f, --force        replace an existing outfile without asking\n"
+    "  -i, --info         describe the font and what the console will make of it;\n"
+    "                     nothing is written\n"
     "  -q, --quiet        no report lines; warnings and failures are still told\n"
     "  -h, --help         this help\n"
-    "  -V, --version      the version\n",
-    "cellfit-psf (Cellfit) " CELLFIT_VERSION, 'f', "force"};
+    "  -V, --version      the version\n"
+    "\n"
+    "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
+    "cellfit-psf (Cellfit) " CELLFIT_VERSION, ":a:fiqhV", longOptions};
 
 Run readArguments(int argc, char* argv[]) {
-    const Options options = readCommandLine(commandLine, argc, argv);
-    if (options.nameCount != 3) {
-        usage(commandLine);
+    Run run{false, false, false, false, Alignment::Top, nullptr, nullptr, nullptr};
+    const char* argument = nullptr;
+    for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
+        if (key == 'a') {
+            run.aligned = true;
+            run.alignment = readAlignment(argument);
+        }
+        run.force = run.force || key == 'f';
+        run.info = run.info || key == 'i';
+        run.quiet = run.quiet || key == 'q';
     }
-    return Run{options.quiet,    options.flag,     options.alignment,
-               options.names[0], options.names[1], options.names[2]};
+    if (run.info) {
+        if (run.aligned || run.force) {
+            usageError("--info writes nothing: --align and --force are of no use with it");
+        }
+        constexpr const char* names[] = {"font"};
+        run.infile = takeOperands(argc, argv, 1, names)[0];
+        return run;
+    }
+    constexpr const char* names[] = {"infile", "outfile", "height"};
+    char** operands = takeOperands(argc, argv, 3, names);
+    run.infile = operands[0];
+    run.outfile = operands[1];
+    run.heightText = operands[2];
+    return run;
 }
 
-std::size_t newHeightOf(const char* heightText) {
-    const int height = parseHeight(heightText);
-    if (height < minNewHeight || height > maxNewHeight) {
-        fail(heightText, "new height must be from 4 to 32 scan lines");
-    }
-    return static_cast<std::size_t>(height);
-}
-
-void reportInput(const char* name, const LoadedFont& font) {
+void reportInput(const LoadedFont& font) {
     const PsfFont& psf = font.psf;
-    report(name, "%s font, %zu glyphs of %zux%zu, %s%s",
+    report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s",
            psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", psf.glyphs, psf.width, psf.height,
            psf.hasTable ? "with a Unicode table" : "no Unicode table",
            font.gzipped ? ", gzipped" : "");
 }
 
 // What the console or setfont will refuse or change in the new font, one line each.
-void warnForConsole(const char* name, const PsfFont& font) {
+void warnForConsole(const LoadedFont& font) {
     ConsoleFinding findings[consoleWarningKinds];
-    const int count = checkForConsole(font, findings);
+    const int count = checkForConsole(font.psf, findings);
     for (int i = 0; i < count; ++i) {
         char text[160];
         describe(findings[i], text, sizeof text);
-        warn(name, text);
+        warn(font.name, text);
     }
 }
 
@@ -102,12 +129,12 @@ bool packedOutput(const char* outfile) {
 }
 
 // The new font, cut or padded with `top` lines at the top, and packed when its name asks.
-ByteSpan makeFont(const Run& run, const PsfFont& font, std::size_t newHeight, std::size_t top) {
-    const std::size_t size = psfBytes(font, newHeight);
+ByteSpan makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
+    const std::size_t size = psfBytes(font.psf, newHeight);
     if (size > maxOutputBytes) {
-        fail(inputName(run.infile), "the new font would be bigger than 4 MiB");
+        fail(font.name, "the new font would be bigger than 4 MiB");
     }
-    writePsf(font, newHeight, top, newFont);
+    writePsf(font.psf, newHeight, top, newFont);
     if (!packedOutput(run.outfile)) {
         return ByteSpan{newFont, size};
     }
@@ -116,36 +143,62 @@ ByteSpan makeFont(const Run& run, const PsfFont& font, std::size_t newHeight, st
         fail(outputName(run.outfile), "cannot be packed");
     }
     if (packed.count > maxOutputBytes) {
-        fail(inputName(run.infile), "the new font would be bigger than 4 MiB packed");
+        fail(font.name, "the new font would be bigger than 4 MiB packed");
     }
     return packed;
 }
 
+// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", and, where the
+// cut was the default one and least-loss would lose fewer, "; --align least-loss would lose
+// 40 in 12".
+void describeOutcome(const Run& run, const GlyphCells& glyphs, std::size_t newHeight,
+                     std::size_t top, char* text, std::size_t room) {
+    const CellLoss loss = measureLoss(glyphs, newHeight, top);
+    describeCut(glyphs, newHeight, top, loss, text, room);
+    if (run.aligned || newHeight >= glyphs.height) {
+        return;
+    }
+    const std::size_t best = cellLinesAtTop(Alignment::LeastLoss, glyphs, newHeight, litPerLine);
+    const CellLoss least = best == top ? loss : measureLoss(glyphs, newHeight, best);
+    if (least.pixels < loss.pixels) {
+        const std::size_t used = std::strlen(text);
+        (void)std::snprintf(text + used, room - used, "; --align least-loss would lose %zu in %zu",
+                            least.pixels, least.glyphs);
+    }
+}
+
 void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
-    char cut[160];
-    describeCut(font.glyphs, newHeight, top, cut, sizeof cut);
+    char outcome[224];
+    describeOutcome(run, font.glyphs, newHeight, top, outcome, sizeof outcome);
     report(outputName(run.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
-           font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", cut);
+           font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", outcome);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
-        return failureStatus;
+        return failedStatus;
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-psf";
     const Run run = readArguments(argc, argv);
-    const std::size_t newHeight = newHeightOf(run.heightText);
+    const HeightRequest height = run.info ? HeightRequest{} : readHeight(run.heightText);
+    if (!run.info) {
+        refuseTerminal(run.outfile);
+    }
 
     const LoadedFont font = loadPsfFont(run.infile);
     if (!run.quiet) {
-        reportInput(inputName(run.infile), font);
+        reportInput(font);
     }
-    warnForConsole(inputName(run.infile), font.psf);
-    const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, newHeight, litPerLine);
-    ByteSpan bytes = makeFont(run, font.psf, newHeight, top);
+    warnForConsole(font);
+    if (run.info) {
+        return 0;
+    }
+    checkWidth(height, font.psf.width, run.heightText);
+    const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, height.height, litPerLine);
+    ByteSpan bytes = makeFont(run, font, height.height, top);
 
     const Replacing replacing = run.force ? Replacing::Always : Replacing::Ask;
     const bool exists = outputExists(run.outfile, replacing, run.infile);
@@ -155,7 +208,7 @@ int main(int argc, char* argv[]) {
         fail(outputName(run.outfile), std::strerror(errno));
     }
     if (!run.quiet) {
-        reportOutput(run, font, newHeight, top);
+        reportOutput(run, font, height.height, top);
     }
     releaseSignals();
     return 0;

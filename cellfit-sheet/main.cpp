@@ -32,11 +32,17 @@ struct Run {
     const char* sheetName;
 };
 
+constexpr option longOptions[] = {
+    {"align", required_argument, nullptr, 'a'}, {"compare", no_argument, nullptr, 'c'},
+    {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+
 constexpr CommandLine commandLine{
     "usage: cellfit-sheet [-qhV] font sheet.png\n"
     "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n",
     "Draws a font, headerless or PSF, gzipped or not, as a PNG picture of its glyphs.\n"
-    "A font or the picture may be - for standard input or output.\n"
+    "A font or the picture may be - for standard input or output. A font name that is no\n"
+    "file is looked for as setfont looks for it.\n"
     "\n"
     "  -c, --compare      draw new over old: red for each pixel old has and new lacks,\n"
     "                     pale red for lines new dropped, pale blue for lines it added\n"
@@ -44,35 +50,52 @@ constexpr CommandLine commandLine{
     "                     top (the default), bottom, center or least-loss\n"
     "  -q, --quiet        no report line for a comparison; failures are still told\n"
     "  -h, --help         this help\n"
-    "  -V, --version      the version\n",
-    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, 'c', "compare"};
+    "  -V, --version      the version\n"
+    "\n"
+    "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
+    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, ":a:cqhV", longOptions};
 
 Run readArguments(int argc, char* argv[]) {
-    const Options options = readCommandLine(commandLine, argc, argv);
-    if (options.nameCount != (options.flag ? 3 : 2) || (options.aligned && !options.flag)) {
-        usage(commandLine);
-    }
-    char** name = options.names;
-    Run run{options.quiet, options.flag, options.alignment, nullptr, nullptr, nullptr};
-    if (run.compare) {
-        run.oldFontName = *name++;
-        if (namesStandardStream(run.oldFontName) && namesStandardStream(*name)) {
-            fail(*name, "only one font can come from standard input");
+    Run run{false, false, Alignment::Top, nullptr, nullptr, nullptr};
+    bool aligned = false;
+    const char* argument = nullptr;
+    for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
+        if (key == 'a') {
+            aligned = true;
+            run.alignment = readAlignment(argument);
         }
+        run.compare = run.compare || key == 'c';
+        run.quiet = run.quiet || key == 'q';
     }
-    run.fontName = name[0];
-    run.sheetName = name[1];
+    if (aligned && !run.compare) {
+        usageError("--align needs --compare: it says how the new font was made from the old");
+    }
+    if (!run.compare) {
+        constexpr const char* names[] = {"font", "sheet.png"};
+        char** operands = takeOperands(argc, argv, 2, names);
+        run.fontName = operands[0];
+        run.sheetName = operands[1];
+        return run;
+    }
+    constexpr const char* names[] = {"old", "new", "sheet.png"};
+    char** operands = takeOperands(argc, argv, 3, names);
+    run.oldFontName = operands[0];
+    run.fontName = operands[1];
+    run.sheetName = operands[2];
+    if (namesStandardStream(run.oldFontName) && namesStandardStream(run.fontName)) {
+        usageError("%s: only one font can come from standard input", run.fontName);
+    }
     return run;
 }
 
 // The glyphs of the font at `path`, as long as they are within what a picture can hold.
 // They stay where they were read, until the next font is loaded.
 GlyphCells loadGlyphs(const char* path) {
-    const GlyphCells glyphs = loadAnyFont(path).glyphs;
-    if (!drawable(glyphs)) {
-        fail(inputName(path), "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
+    const LoadedFont font = loadAnyFont(path);
+    if (!drawable(font.glyphs)) {
+        fail(font.name, "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
-    return glyphs;
+    return font.glyphs;
 }
 
 // The old font, kept apart from the buffer the new one is read into.
@@ -102,11 +125,12 @@ void reportLoss(const Run& run, const Sheet& sheet) {
 
 int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
-        return failureStatus;
+        return failedStatus;
     }
     ignoreFileSizeSignal();
     commandName = "cellfit-sheet";
     const Run run = readArguments(argc, argv);
+    refuseTerminal(run.sheetName);
     const GlyphCells old = run.compare ? loadOldGlyphs(run.oldFontName) : GlyphCells{};
     const GlyphCells font = loadGlyphs(run.fontName);
     const Sheet sheet = run.compare ? compareFonts(run, old, font) : plainSheet(font);

@@ -1,11 +1,11 @@
 #include "companion/command_line.h"
 
 #include "companion/report.h"
-#include "file/failure.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <getopt.h>
+#include <cstring>
 
 namespace cellfit {
 namespace {
@@ -14,50 +14,89 @@ namespace {
 [[noreturn]] void printAndExit(const char* text, const char* more) {
     (void)std::fputs(text, stdout);
     (void)std::fputs(more, stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failureStatus);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failedStatus);
+}
+
+// The long option whose key is `key`, or null.
+const option* longOptionOf(const CommandLine& line, int key) {
+    for (const option* o = line.longOptions; o->name != nullptr; ++o) {
+        if (o->val == key) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+bool isLongOption(const char* word) {
+    return std::strncmp(word, "--", 2) == 0;
+}
+
+// What getopt found wrong, in its own words: an unknown option, one without the argument
+// it needs, or a long option given an argument it takes none of.
+// `word` is the argument getopt stopped at.
+[[noreturn]] void wrongOption(const CommandLine& line, int found, const char* word) {
+    if (found == ':' && isLongOption(word)) {
+        usageError("option '%s' requires an argument", word);
+    }
+    if (found == ':') {
+        usageError("option requires an argument -- '%c'", optopt);
+    }
+    if (optopt == 0) {
+        usageError("unrecognized option '%s'", word);
+    }
+    const option* given = longOptionOf(line, optopt);
+    if (given != nullptr && isLongOption(word)) {
+        usageError("option '--%s' doesn't allow an argument", given->name);
+    }
+    usageError("invalid option -- '%c'", optopt);
 }
 
 } // namespace
 
-void usage(const CommandLine& line) {
-    (void)std::fputs(line.usage, stderr);
-    std::exit(failureStatus);
+void usageError(const char* format, ...) {
+    char what[512];
+    std::va_list arguments;
+    va_start(arguments, format);
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): va_start is just above
+    (void)std::vsnprintf(what, sizeof what, format, arguments);
+    va_end(arguments);
+    (void)std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", commandName, what, commandName);
+    std::exit(usageStatus);
 }
 
-Options readCommandLine(const CommandLine& line, int argc, char* argv[]) {
-    const option longOptions[] = {{"align", required_argument, nullptr, 'a'},
-                                  {line.flagName, no_argument, nullptr, line.flag},
-                                  {"quiet", no_argument, nullptr, 'q'},
-                                  {"help", no_argument, nullptr, 'h'},
-                                  {"version", no_argument, nullptr, 'V'},
-                                  {nullptr, 0, nullptr, 0}};
-    const char shortOptions[] = {'+', 'a', ':', line.flag, 'q', 'h', 'V', '\0'};
-    Options options{false, false, false, Alignment::Top, nullptr, 0};
-    const char* alignment = nullptr;
-    opterr = 0; // a wrong option gets the usage lines alone
-    for (int option = 0;
-         (option = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1;) {
-        if (option == 'a') {
-            alignment = optarg;
-        } else if (option == line.flag) {
-            options.flag = true;
-        } else if (option == 'q') {
-            options.quiet = true;
-        } else if (option == 'h') {
-            printAndExit(line.usage, line.summary);
-        } else if (option == 'V') {
-            printAndExit(line.version, "\n");
-        } else {
-            usage(line);
-        }
+int nextOption(const CommandLine& line, int argc, char* argv[], const char*& argument) {
+    opterr = 0; // the words are this command's, with its name in front
+    const int found = getopt_long(argc, argv, line.shortOptions, line.longOptions, nullptr);
+    argument = optarg;
+    if (found == 'h') {
+        printAndExit(line.usage, line.summary);
     }
-    options.aligned = alignment != nullptr;
-    if (options.aligned && !alignmentNamed(alignment, options.alignment)) {
-        fail(alignment, "alignment must be top, bottom, center or least-loss");
+    if (found == 'V') {
+        printAndExit(line.version, "\n");
     }
-    options.names = argv + optind;
-    options.nameCount = argc - optind;
-    return options;
+    if (found == '?' || found == ':') {
+        wrongOption(line, found, argv[optind - 1]);
+    }
+    return found;
+}
+
+char** takeOperands(int argc, char* argv[], int count, const char* const* names) {
+    const int given = argc - optind;
+    if (given < count) {
+        usageError("missing %s operand", names[given]);
+    }
+    if (given > count) {
+        usageError("extra operand '%s'", argv[optind + count]);
+    }
+    return argv + optind;
+}
+
+Alignment readAlignment(const char* name) {
+    Alignment alignment = Alignment::Top;
+    if (!alignmentNamed(name, alignment)) {
+        usageError("%s: alignment must be top, bottom, center or least-loss", name);
+    }
+    return alignment;
 }
 
 } // namespace cellfit

@@ -1,34 +1,34 @@
-// The command line that cellfit-psf and cellfit-sheet share: -a/--align, -q/--quiet,
-// -h/--help and -V/--version, one flag of the command's own, and the names after them.
+// The command line of cellfit-psf and cellfit-sheet, as GNU tools read theirs: options
+// may follow the operands until "--"; --help and --version; a usage error says what was
+// wrong, in getopt's words where it has them, and ends the run with status 2.
 #pragma once
 
 #include "font/alignment.h"
 
+#include <getopt.h>
+
 namespace cellfit {
 
 struct CommandLine {
-    const char* usage;    // the usage lines, each ended by a line end
-    const char* summary;  // what --help prints after them
-    const char* version;  // what --version prints
-    char flag;            // the command's own flag: 'f' or 'c'
-    const char* flagName; // and its long name: "force" or "compare"
+    const char* usage;        // the usage lines, each ended by a line end
+    const char* summary;      // what --help prints after them
+    const char* version;      // what --version prints
+    const char* shortOptions; // as getopt_long takes them, begun by ':'
+    const option* longOptions;
 };
 
-struct Options {
-    bool quiet;
-    bool flag;    // the command's own flag was given
-    bool aligned; // --align was given
-    Alignment alignment;
-    char** names; // what follows the options
-    int nameCount;
-};
+// The next option's key (its short letter, or the value of a long option that has none),
+// with its argument, if it takes one, in `argument`; -1 once the options are done.
+// --help and --version print on standard output and end the run with 0.
+int nextOption(const CommandLine& line, int argc, char* argv[], const char*& argument);
 
-// Reads the options with getopt_long. --help and --version print on standard output and
-// end the run with 0; an unknown option ends it with the usage lines, an unknown alignment
-// with its one line, both with status 255.
-Options readCommandLine(const CommandLine& line, int argc, char* argv[]);
+// The `count` operands left after the options; `names` name them, for the one missing.
+char** takeOperands(int argc, char* argv[], int count, const char* const* names);
 
-// The usage lines on standard error, and status 255.
-[[noreturn]] void usage(const CommandLine& line);
+// The alignment named by an option's argument.
+Alignment readAlignment(const char* name);
+
+// "COMMAND: WHAT" and "Try 'COMMAND --help'." on standard error, and status 2.
+[[noreturn]] void usageError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace cellfit

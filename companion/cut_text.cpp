@@ -20,8 +20,8 @@ void describeLoss(const CellLoss& loss, char* text, std::size_t room) {
                         plural(loss.pixels), loss.glyphs, plural(loss.glyphs));
 }
 
-void describeCut(const GlyphCells& glyphs, std::size_t newHeight, std::size_t topLines, char* text,
-                 std::size_t room) {
+void describeCut(const GlyphCells& glyphs, std::size_t newHeight, std::size_t topLines,
+                 const CellLoss& loss, char* text, std::size_t room) {
     text[0] = '\0';
     if (newHeight >= glyphs.height) {
         return;
@@ -38,7 +38,7 @@ void describeCut(const GlyphCells& glyphs, std::size_t newHeight, std::size_t to
                           topLines, plural(topLines), bottom);
     }
     char lost[96];
-    describeLoss(measureLoss(glyphs, newHeight, topLines), lost, sizeof lost);
+    describeLoss(loss, lost, sizeof lost);
     const auto rest = static_cast<std::size_t>(used);
     if (rest < room) {
         (void)std::snprintf(text + rest, room - rest, ": %s", lost);

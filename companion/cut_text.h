@@ -11,9 +11,9 @@ namespace cellfit {
 void describeLoss(const CellLoss& loss, char* text, std::size_t room);
 
 // ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs" for `glyphs`
-// cut to `newHeight` with `topLines` dropped at the top; empty for glyphs that do not
-// shrink.
-void describeCut(const GlyphCells& glyphs, std::size_t newHeight, std::size_t topLines, char* text,
-                 std::size_t room);
+// cut to `newHeight` with `topLines` dropped at the top, which lost `loss`; empty for
+// glyphs that do not shrink.
+void describeCut(const GlyphCells& glyphs, std::size_t newHeight, std::size_t topLines,
+                 const CellLoss& loss, char* text, std::size_t room);
 
 } // namespace cellfit

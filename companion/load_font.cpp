@@ -4,12 +4,48 @@
 #include "companion/report.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace cellfit {
 namespace {
 
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
+constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8), not one font";
+
+// Where setfont finds a font by its name, the local one first, and the endings it tries.
+constexpr const char* fontDirectories[] = {"/usr/local/share/consolefonts",
+                                           "/usr/share/consolefonts"};
+constexpr const char* fontEndings[] = {".psfu.gz", ".psf.gz", ".psfu", ".psf", ".gz", ""};
+
+char foundPath[PATH_MAX];
+
+bool isFile(const char* path) {
+    struct stat file {};
+    return stat(path, &file) == 0 && S_ISREG(file.st_mode);
+}
+
+// `path` itself, unless it names nothing and is a bare name that a font directory holds.
+const char* lookUp(const char* path) {
+    struct stat file {};
+    if (namesStandardStream(path) || std::strchr(path, '/') != nullptr || lstat(path, &file) == 0 ||
+        errno != ENOENT) {
+        return path;
+    }
+    for (const char* directory : fontDirectories) {
+        for (const char* ending : fontEndings) {
+            const int length =
+                std::snprintf(foundPath, sizeof foundPath, "%s/%s%s", directory, path, ending);
+            if (length > 0 && static_cast<std::size_t>(length) < sizeof foundPath &&
+                isFile(foundPath)) {
+                return foundPath;
+            }
+        }
+    }
+    return path;
+}
 
 // The file read whole and unpacked; a file that cannot be read ends the run.
 FontFileProblem readOrFail(const char* path, FontFile& file) {
@@ -23,9 +59,13 @@ FontFileProblem readOrFail(const char* path, FontFile& file) {
 LoadedFont takePsf(const FontFile& file, const char* name) {
     LoadedFont font{};
     const PsfProblem problem = readPsf(file.bytes, file.size, font.psf);
+    if (problem == PsfProblem::NotPsf && isCodepageFile(file.bytes, file.size)) {
+        fail(name, codepageFile);
+    }
     if (problem != PsfProblem::None) {
         fail(name, describe(problem));
     }
+    font.name = name;
     font.isPsf = true;
     font.gzipped = file.gzipped;
     font.glyphs = cellsOf(font.psf);
@@ -37,10 +77,14 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     if (file.size == 0) {
         fail(name, "empty file, not a font");
     }
+    if (isCodepageFile(file.bytes, file.size)) {
+        fail(name, codepageFile);
+    }
     if (file.size > maxInputBytes) {
         fail(name, tooBigForAFont);
     }
     LoadedFont font{};
+    font.name = name;
     font.gzipped = file.gzipped;
     font.glyphs = GlyphCells{file.bytes, glyphCount, 8, 1,
                              static_cast<std::size_t>(heightFromSize(file.size))};
@@ -49,7 +93,8 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
 
 } // namespace
 
-LoadedFont loadPsfFont(const char* path) {
+LoadedFont loadPsfFont(const char* typed) {
+    const char* path = lookUp(typed);
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, file);
@@ -59,7 +104,8 @@ LoadedFont loadPsfFont(const char* path) {
     return takePsf(file, name);
 }
 
-LoadedFont loadAnyFont(const char* path) {
+LoadedFont loadAnyFont(const char* typed) {
+    const char* path = lookUp(typed);
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, file);

@@ -7,16 +7,21 @@
 namespace cellfit {
 
 struct LoadedFont {
+    const char* name;  // as messages name it: "standard input", or the file found
     PsfFont psf;       // the PSF font, when it is one
     bool isPsf;        // else a headerless font of 256 glyphs
     bool gzipped;      // it was gzip data
     GlyphCells glyphs; // valid until the next font is loaded
 };
 
-// A PSF font, gzipped or not, from `path` ("-" for standard input).
-LoadedFont loadPsfFont(const char* path);
+// A PSF font, gzipped or not, from the path `typed` ("-" for standard input). One of no "/" that
+// names nothing is looked for as setfont looks for a font's name: in
+// /usr/local/share/consolefonts, then /usr/share/consolefonts, as it is or with the
+// endings .psfu.gz, .psf.gz, .psfu, .psf or .gz.
+LoadedFont loadPsfFont(const char* typed);
 
-// A PSF font, known by its magic, or else a headerless one, gzipped or not, from `path`.
-LoadedFont loadAnyFont(const char* path);
+// A PSF font, known by its magic, or else a headerless one, gzipped or not, from `typed`,
+// looked for as loadPsfFont looks.
+LoadedFont loadAnyFont(const char* typed);
 
 } // namespace cellfit

@@ -1,12 +1,20 @@
 #include "companion/output.h"
 
 #include "app/confirm.h"
+#include "app/messages.h"
 #include "companion/report.h"
+#include "file/failure.h"
 
 #include <cstring>
 #include <unistd.h>
 
 namespace cellfit {
+
+void refuseTerminal(const char* outfile) {
+    if (namesStandardStream(outfile) && isatty(STDOUT_FILENO) == 1) {
+        fail(outputName(outfile), "is a terminal; redirect it to a file or a pipe");
+    }
+}
 
 bool outputExists(const char* outfile, Replacing replacing, const char* infile) {
     if (namesStandardStream(outfile)) {
@@ -24,8 +32,9 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
     } else if (namesStandardStream(infile)) {
         // The font came from standard input, so the answer cannot.
         fail(outfile, "exists; with the font from standard input, only --force replaces it");
-    } else {
-        confirmOverwrite(outfile, test.handle);
+    } else if (!answeredYes(outfile, test.handle)) {
+        say(Message::ProcessingTerminated);
+        endFailedRun(failedStatus);
     }
     return true;
 }

@@ -11,6 +11,10 @@ enum class Replacing : unsigned char {
     Always, // without a question (--force, or a picture, which is made again at will)
 };
 
+// Ends the run when `outfile` is "-" and standard output a terminal: a font or a picture
+// is no text to show there.
+void refuseTerminal(const char* outfile);
+
 // The existence test of `outfile`: true when there is something to replace, which the
 // user has agreed to, or `replacing` allows. Refusals end the run with their reason.
 // Standard output is never there to replace.

@@ -57,7 +57,7 @@ void warn(const char* name, const char* text) {
 
 void fail(const char* name, const char* reason) {
     report(name, "%s", reason);
-    endFailedRun();
+    endFailedRun(failedStatus);
 }
 
 } // namespace cellfit

@@ -7,6 +7,10 @@ namespace cellfit {
 // The command's name, set once at the start of its run.
 extern const char* commandName;
 
+// The exit statuses of a failed run, and of one whose command line was wrong.
+constexpr int failedStatus = 1;
+constexpr int usageStatus = 2;
+
 // True for "-", the name by which a user means standard input (as the font read) or
 // standard output (as the file written).
 bool namesStandardStream(const char* path);
@@ -21,7 +25,7 @@ void report(const char* name, const char* format, ...) __attribute__((format(pri
 // "COMMAND: NAME: warning: TEXT".
 void warn(const char* name, const char* text);
 
-// "COMMAND: NAME: REASON", and the end of the failed run.
+// "COMMAND: NAME: REASON", and the end of the failed run, status 1.
 [[noreturn]] void fail(const char* name, const char* reason);
 
 } // namespace cellfit

@@ -6,9 +6,9 @@
 
 namespace cellfit {
 
-void endFailedRun() {
+void endFailedRun(int status) {
     releaseSignals();
-    std::exit(failureStatus);
+    std::exit(status);
 }
 
 } // namespace cellfit

@@ -26,25 +26,51 @@ unsigned char lastByteMask(const GlyphCells& cells) {
     return static_cast<unsigned char>(used == 0 ? 0xFFU : 0xFFU << (8 - used));
 }
 
-// The lit pixels of one scan line of `cells`.
-std::size_t litPixels(const unsigned char* line, const GlyphCells& cells) {
-    if (cells.lineBytes == 0) {
-        return 0;
-    }
+// The lit pixels of the whole scan lines from `from` to `to`: every bit set, less those of
+// the padding in each line's last byte, which `lastMask` leaves out.
+std::size_t litPixelsOfLines(const unsigned char* from, const unsigned char* to,
+                             std::size_t lineBytes, unsigned char lastMask) {
     std::size_t lit = 0;
-    for (std::size_t i = 0; i + 1 < cells.lineBytes; ++i) {
+    for (const unsigned char* byte = from; byte < to; ++byte) {
+        lit += bitCounts[*byte];
+    }
+    if (lastMask != 0xFFU) {
+        const auto padding = static_cast<unsigned char>(~lastMask);
+        for (const unsigned char* last = from + lineBytes - 1; last < to; last += lineBytes) {
+            lit -= bitCounts[*last & padding];
+        }
+    }
+    return lit;
+}
+
+// The lit pixels of one scan line of `lineBytes` bytes (at least one), whose last byte's
+// pixels are `lastMask`. Lines of one and two bytes, the most common, are counted directly.
+std::size_t litPixels(const unsigned char* line, std::size_t lineBytes, unsigned char lastMask) {
+    if (lineBytes == 1) {
+        return bitCounts[line[0] & lastMask];
+    }
+    if (lineBytes == 2) {
+        return static_cast<std::size_t>(bitCounts[line[0]]) + bitCounts[line[1] & lastMask];
+    }
+    std::size_t lit = bitCounts[line[lineBytes - 1] & lastMask];
+    for (std::size_t i = 0; i + 1 < lineBytes; ++i) {
         lit += bitCounts[line[i]];
     }
-    return lit + bitCounts[line[cells.lineBytes - 1] & lastByteMask(cells)];
+    return lit;
 }
 
 // litPerLine[r], for r below the cells' height, is the lit pixels of line r of every glyph.
 void countLitLines(const GlyphCells& cells, std::uint32_t* litPerLine) {
     std::memset(litPerLine, 0, cells.height * sizeof *litPerLine);
+    if (cells.lineBytes == 0) {
+        return;
+    }
+    const unsigned char mask = lastByteMask(cells);
+    const std::size_t lineBytes = cells.lineBytes;
     const unsigned char* line = cells.bytes;
     for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
-        for (std::size_t r = 0; r < cells.height; ++r, line += cells.lineBytes) {
-            litPerLine[r] += static_cast<std::uint32_t>(litPixels(line, cells));
+        for (std::size_t r = 0; r < cells.height; ++r, line += lineBytes) {
+            litPerLine[r] += static_cast<std::uint32_t>(litPixels(line, lineBytes, mask));
         }
     }
 }
@@ -128,18 +154,18 @@ std::size_t cellLinesAtTop(Alignment alignment, const GlyphCells& cells, std::si
 
 CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t topLines) {
     CellLoss loss{0, 0};
-    if (newHeight >= cells.height) {
+    if (newHeight >= cells.height || cells.lineBytes == 0) {
         return loss;
     }
-    const std::size_t keptEnd = topLines + newHeight;
+    const unsigned char mask = lastByteMask(cells);
+    const std::size_t lineBytes = cells.lineBytes;
+    const std::size_t cell = cells.height * lineBytes;
+    const std::size_t keptFrom = topLines * lineBytes;
+    const std::size_t keptTo = (topLines + newHeight) * lineBytes;
     for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
-        const unsigned char* cell = cells.bytes + glyph * cells.height * cells.lineBytes;
-        std::size_t lost = 0;
-        for (std::size_t r = 0; r < cells.height; ++r) {
-            if (r < topLines || r >= keptEnd) {
-                lost += litPixels(cell + r * cells.lineBytes, cells);
-            }
-        }
+        const unsigned char* bytes = cells.bytes + glyph * cell;
+        const std::size_t lost = litPixelsOfLines(bytes, bytes + keptFrom, lineBytes, mask) +
+                                 litPixelsOfLines(bytes + keptTo, bytes + cell, lineBytes, mask);
         loss.pixels += lost;
         loss.glyphs += lost != 0 ? 1 : 0;
     }

@@ -1,6 +1,8 @@
 #include "gzip/gzip_check.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 
 namespace cellfit {
@@ -74,9 +76,7 @@ struct Huffman {
 // lengths allow is refused, and so is one with fewer, but for a single code of one bit
 // among the literal and distance codes.
 bool buildHuffman(Huffman& h, const unsigned char* lengths, int n, bool lengthCodes = false) {
-    for (auto& c : h.count) {
-        c = 0;
-    }
+    std::fill(std::begin(h.count), std::end(h.count), 0);
     for (int symbol = 0; symbol < n; ++symbol) {
         ++h.count[lengths[symbol]];
     }

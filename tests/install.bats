@@ -22,7 +22,7 @@ load helpers
 
 @test "the manual page of cellfit-psf gives every reason it can print" {
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
-    grep -oh 'fail([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" | sed 's/^fail([a-zA-Z.]*, "//; s/"$//' >>reasons
+    grep -oh 'fail([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^fail([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]
     rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit-psf.1" 2>/dev/null | tr -s ' ')
     while read -r reason; do

@@ -41,37 +41,98 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n       cellfit-psf [-q] -i font\n'
+TRY="Try 'cellfit-psf --help'.\\n"
 
-@test "options: help and version on standard output, anything wrong the usage line or one reason" {
+@test "options: help and version on standard output, a wrong command line one line and status 2" {
     make_fixtures
-    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +2)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +3)
     fx=$FX/psf1-256.psf
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_psf "$help_lines" "cellfit-psf (Cellfit) $(project_version)" out.psf <<CASES
-;255;;$USAGE
-a;255;;$USAGE
-a b;255;;$USAGE
-a b 8 extra;255;;$USAGE
--x a b 8;255;;$USAGE
---nope a b 8;255;;$USAGE
--a;255;;$USAGE
+;2;;cellfit-psf: missing infile operand\n$TRY
+a;2;;cellfit-psf: missing outfile operand\n$TRY
+a b;2;;cellfit-psf: missing height operand\n$TRY
+a b 8 extra;2;;cellfit-psf: extra operand 'extra'\n$TRY
+-x a b 8;2;;cellfit-psf: invalid option -- 'x'\n$TRY
+--nope a b 8;2;;cellfit-psf: unrecognized option '--nope'\n$TRY
+--nope=3 a b 8;2;;cellfit-psf: unrecognized option '--nope=3'\n$TRY
+-a;2;;cellfit-psf: option requires an argument -- 'a'\n$TRY
+a b 8 --align;2;;cellfit-psf: option '--align' requires an argument\n$TRY
+--force=yes a b 8;2;;cellfit-psf: option '--force' doesn't allow an argument\n$TRY
+-i;2;;cellfit-psf: missing font operand\n$TRY
+-i a b;2;;cellfit-psf: extra operand 'b'\n$TRY
+-i -f $fx;2;;cellfit-psf: --info writes nothing: --align and --force are of no use with it\n$TRY
 -h;0;help;
 --help;0;help;
 -h a b 8;0;help;
 -V;0;version;
 --version;0;version;
---align=middle $fx out.psf 14;255;;cellfit-psf: middle: alignment must be top, bottom, center or least-loss\n
--a center missing out.psf 33;255;;cellfit-psf: 33: new height must be from 4 to 32 scan lines\n
+--align=middle $fx out.psf 14;2;;cellfit-psf: middle: alignment must be top, bottom, center or least-loss\n$TRY
+-a center missing out.psf 33;1;;cellfit-psf: 33: new height must be from 4 to 32 scan lines\n
 -q $fx out.psf 14;0;;
+$fx out.psf 14 -q;0;;
+$fx -q out.psf 14;0;;
 --quiet $FX/psf2-w6.psf out.psf 4;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
--q missing out.psf 14;255;;cellfit-psf: missing: No such file or directory\n
+-q missing out.psf 14;1;;cellfit-psf: missing: No such file or directory\n
 -qa least-loss -- $fx out.psf 14;0;;
+-q -- $fx out.psf 14 -f;2;;cellfit-psf: extra operand '-f'\n$TRY
+$fx out.psf -8;2;;cellfit-psf: invalid option -- '8'\n$TRY
+-i $fx;0;;$(report "$fx" 1 256 8 16 0)
+-qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
+--info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
     # every option the help names is taken
-    for option in --align --force --quiet --help --version -a -f -q -h -V; do
+    for option in --align --force --info --quiet --help --version -a -f -i -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
+}
+
+@test "a height is digits, or WIDTHxHEIGHT with the font's width; anything else is refused" {
+    make_fixtures
+    printf 'old' >existing
+    empty="''"
+    not_height="not a height: give a number of scan lines from 4 to 32, or WIDTHxHEIGHT with the font's width"
+    # height; status; what is said after the input's report (- for nothing, when it is
+    # refused before the font is read)
+    while IFS='|' read -r height code said; do
+        rm -f out.psf
+        run_psf -f -- "$FX/psf2-w8.psf" out.psf "$height"
+        if [ "$code" = 0 ]; then
+            expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" \
+                "$(written out.psf 256 8 "$said" "" "$(loss "$FX/psf2-w8.psf" "$said" default)")" || return 1
+            [ "$said" != 14 ] || same_bytes "$FX/psf2-w8.at14" out.psf || return 1
+        elif [ "$code" = 1- ]; then
+            expect 1 "cellfit-psf: ${height:-$empty}: $said\n" || return 1
+        else
+            expect 1 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" "cellfit-psf: $height: $said\n" || return 1
+        fi
+        [ "$code" = 0 ] || [ ! -e out.psf ] || return 1
+    done <<CASES
+14|0|14
+014|0|14
+8x14|0|14
+08x14|0|14
+4|0|4
+32|0|32
+16x14|1|the font is 8 pixels wide, not 16
+9x28|1|the font is 8 pixels wide, not 9
+8x33|1-|new height must be from 4 to 32 scan lines
+3|1-|new height must be from 4 to 32 scan lines
+99999999999999999999|1-|new height must be from 4 to 32 scan lines
+14.5|1-|$not_height
+8px|1-|$not_height
++8|1-|$not_height
+-8|1-|$not_height
+ 14|1-|$not_height
+14 |1-|$not_height
+8x|1-|$not_height
+x14|1-|$not_height
+0x14|1-|$not_height
+8x14x2|1-|$not_height
+|1-|$not_height
+CASES
+    [ "$(cat existing)" = old ]
 }
 
 @test "every fixture font is converted to 4, 14 and 32 scan lines as the oracle says" {
@@ -84,7 +145,7 @@ CASES
             run_psf "$FX/$name.psf" out.psf "$new"
             expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
                 "$(warnings "$FX/$name.psf" "$FX/$name.psf" "$new")" \
-                "$(written out.psf "$glyphs" "$width" "$new" "" "$(loss "$FX/$name.psf" "$new" top)")" ||
+                "$(written out.psf "$glyphs" "$width" "$new" "" "$(loss "$FX/$name.psf" "$new" default)")" ||
                 { echo "$name at $new"; return 1; }
             same_bytes "$FX/$name.at$new" out.psf || { echo "$name at $new"; return 1; }
         done
@@ -93,7 +154,7 @@ CASES
     [ "$count" -ge 20 ]
 }
 
-@test "bad input gets one line, status 255, and no output file" {
+@test "bad input gets one line, status 1, and no output file" {
     make_fixtures
     printf 'old' >existing
     head -c $((5 << 20)) /dev/zero | gzip -c >bomb.gz
@@ -121,7 +182,7 @@ CASES
         [[ $infile == fx/* ]] && infile=$BASE/$infile
         for outfile in new.psf existing; do
             run_psf "$infile" "$outfile" 14
-            expect 255 "cellfit-psf: $infile: $reason\n" || return 1
+            expect 1 "cellfit-psf: $infile: $reason\n" || return 1
         done
         [ ! -e new.psf ] || return 1
         [ "$(cat existing)" = old ] || return 1
@@ -133,8 +194,9 @@ CASES
     printf 'old' >existing
     for height in 33 3 0 abc -8 99999999999; do
         for infile in "$FX/psf1-256.psf" missing; do
-            run_psf "$infile" existing "$height"
-            expect 255 "cellfit-psf: $height: new height must be from 4 to 32 scan lines\n" || return 1
+            run_psf -- "$infile" existing "$height"
+            [ "$status" -eq 1 ] && [ "$(wc -l <stderr)" -eq 1 ] && grep -q "^cellfit-psf: $height: " stderr ||
+                { cat stderr; return 1; }
         done
     done
     [ "$(cat existing)" = old ]
@@ -145,7 +207,7 @@ CASES
     gzip -9c "$FX/psf2-w9.psf" >packed.psf # no .gz in the name: the content tells
     run_psf packed.psf out.psf.gz 14
     expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
-        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 top)")"
+        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 default)")"
     gzip -dc out.psf.gz | cmp - "$FX/psf2-w9.at14"
     # no file name (flags 0) and no time stamp (0) in the gzip header
     [ "$(od -An -tx1 -j 3 -N 5 out.psf.gz | tr -d ' ')" = 0000000000 ]
@@ -155,7 +217,7 @@ CASES
     sleep 1
     run_psf packed.psf out.psf.gz 14
     expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
-        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 top)")"
+        "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 default)")"
     same_bytes first.psf.gz out.psf.gz
     # gzip joins members when files are packed one after the other; they are one font
     head -c 1000 "$FX/psf2-w8.psf" | gzip -c >joined
@@ -180,7 +242,7 @@ CASES
                 "$(written out.psf 512 8 16)" || return 1
             psffont resize "$FX/psf1-512.psf" 16 | cmp - out.psf || return 1
         else
-            expect 255 "$(report "$FX/psf1-512.psf" 1 512 8 14 0)" "${QUESTION/\%s/out.psf}" \
+            expect 1 "$(report "$FX/psf1-512.psf" 1 512 8 14 0)" "${QUESTION/\%s/out.psf}" \
                 "Processing terminated\n" || return 1
             same_bytes old.psf out.psf || return 1
         fi
@@ -204,7 +266,7 @@ CASES
     before=$(listing; printf '%s\n' expected-stderr stderr stdout | sort)
     runner=("${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=1)
     run_psf "$FX/psf2-w12.psf" out.psf 8
-    expect 255 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "$(warnings "$FX/psf2-w12.psf" "$FX/psf2-w12.psf" 8)" \
+    expect 1 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "$(warnings "$FX/psf2-w12.psf" "$FX/psf2-w12.psf" 8)" \
         "${QUESTION/\%s/out.psf}" \
         "cellfit-psf: out.psf: Input/output error\n"
     same_bytes old.psf out.psf
@@ -222,7 +284,7 @@ CASES
         "$@"; echo $? >status; cmp old.psf full/out.psf && ls -A full >listing-after' sh \
         "$CELLFIT_PSF" "$FX/psf2-w16.psf" full/out.psf 32 <answer >stdout 2>stderr
     status=$(cat status)
-    expect 255 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "$(warnings "$FX/psf2-w16.psf" "$FX/psf2-w16.psf" 32)" \
+    expect 1 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "$(warnings "$FX/psf2-w16.psf" "$FX/psf2-w16.psf" 32)" \
         "${QUESTION/\%s/full/out.psf}" \
         "cellfit-psf: full/out.psf: No space left on device\n"
     [ "$(cat listing-after)" = out.psf ]
@@ -249,10 +311,10 @@ glyph_count() {
         run_psf "$kind" "$outfile" "$height"
         if [ "$reason" = - ]; then
             expect 0 "$heard" "$(written "$outfile" "$glyphs" "${width_height%x*}" "$height" "$packing" \
-                "$(loss "$kind" "$height" top)")" || { echo "$kind"; return 1; }
+                "$(loss "$kind" "$height" default)")" || { echo "$kind"; return 1; }
             psffont resize "$kind" "$height" | cmp - <(gzip -dcf "$outfile") || { echo "$kind"; return 1; }
         else
-            expect 255 "$heard" "cellfit-psf: $kind: $reason\n" || { echo "$kind"; return 1; }
+            expect 1 "$heard" "cellfit-psf: $kind: $reason\n" || { echo "$kind"; return 1; }
             [ ! -e "$outfile" ] || return 1
         fi
     done <<'CASES'
@@ -281,6 +343,8 @@ CASES
 @test "every alignment cuts and pads as the oracle says, and the loss it reports is measured" {
     make_fixtures
     # the oracle's own figure for the fixture made for it: neither top, bottom nor center
+    # with no --align, least-loss's own figure follows where it would lose fewer
+    [ "$(loss "$FX/psf2-least-loss.psf" 10 default)" = ", 6 scan lines dropped at the bottom: 2688 lit pixels lost in 256 glyphs; --align least-loss would lose 128 in 32" ]
     [ "$(loss "$FX/psf2-least-loss.psf" 10 least-loss)" = \
         ", 2 scan lines dropped at the top and 4 at the bottom: 128 lit pixels lost in 32 glyphs" ]
     # padding bits are no pixels: nothing is lost at the bottom, so least-loss cuts there
@@ -331,11 +395,12 @@ CASES
     need_strace
     make_fixtures
     printf 'old' >existing
-    for height in 3 33 abc; do
+    # refused before the font is read, and once it is read: a width that is not the font's
+    for height in 3 33 abc 16x14; do
         "${traced[@]}" -f -s 200 -o trace -e trace=%file,%desc "$CELLFIT_PSF" "$FX/psf2-w8.psf" existing "$height" \
             </dev/null >/dev/null 2>&1 || true
-        grep -q 'new height must be' trace || { echo "no refusal in the trace"; return 1; }
-        ! grep -v '^[0-9]* execve(' trace | grep '"existing"' || return 1
+        grep -q "write(2, \"cellfit-psf: $height: " trace || { echo "no refusal in the trace"; return 1; }
+        ! grep -v '^[0-9]* *execve(' trace | grep '"existing"' || return 1
     done
     [ "$(cat existing)" = old ]
 }
@@ -348,7 +413,7 @@ CASES
         # shellcheck disable=SC2086
         run_psf $infile ./-out.psf 14
         expect 0 "$(report "${infile#-- }" 2 256 8 16 1)" \
-            "$(written ./-out.psf 256 8 14 "" "$(loss "$FX/psf2-w8.psf" 14 top)")" || return 1
+            "$(written ./-out.psf 256 8 14 "" "$(loss "$FX/psf2-w8.psf" 14 default)")" || return 1
         same_bytes "$FX/psf2-w8.at14" ./-out.psf || return 1
     done
     rm ./-out.psf
@@ -396,19 +461,19 @@ with_nonblocking_input() {
         [ "$(cat existing.psf)" = old ] && [ "$(cat existing.png)" = old ] ||
             { echo "$command $arguments $closed: written into"; return 1; }
     done <<CASES
-$CELLFIT_PSF|- existing.psf 14|$FX/psf2-w8.psf|2>&-|255
-$CELLFIT_PSF|missing existing.psf 14|/dev/null|2>&-|255
-$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|2>&-|255
-$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|<&- 2>&-|255
-$CELLFIT_SHEET|missing existing.png|/dev/null|2>&-|255
-$CELLFIT_SHEET|- existing.png|/dev/null|<&- 2>&-|255
+$CELLFIT_PSF|- existing.psf 14|$FX/psf2-w8.psf|2>&-|1
+$CELLFIT_PSF|missing existing.psf 14|/dev/null|2>&-|1
+$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|2>&-|1
+$CELLFIT_PSF|$FX/psf2-w8.psf existing.psf 14|/dev/null|<&- 2>&-|1
+$CELLFIT_SHEET|missing existing.png|/dev/null|2>&-|1
+$CELLFIT_SHEET|- existing.png|/dev/null|<&- 2>&-|1
 CASES
 }
 
 @test "- reads standard input and writes standard output; --force replaces without asking" {
     make_fixtures
     fx=$FX/psf2-w8.psf
-    lost=$(loss "$fx" 14 top)
+    lost=$(loss "$fx" 14 default)
     heard=$(report "standard input" 2 256 8 16 1)
     # a gzipped font through a pipe in, the font through a pipe out, never gzipped
     status=0
@@ -425,7 +490,7 @@ CASES
     # from standard input into an existing file: the answer cannot come from there
     printf 'old' >existing
     answers=$fx run_psf - existing 14
-    expect 255 "$heard" "cellfit-psf: existing: exists; with the font from standard input, only --force replaces it\n"
+    expect 1 "$heard" "cellfit-psf: existing: exists; with the font from standard input, only --force replaces it\n"
     [ "$(cat existing)" = old ]
     # --force replaces it, and asks nothing
     for force in -f --force; do
@@ -441,4 +506,114 @@ CASES
     expect 0 "$(report "$fx" 2 256 8 16 1)" "$(written existing 256 8 14 "" "$lost")"
     same_bytes "$FX/psf2-w8.at14" existing
     [ "$(cat answer)" = n ]
+}
+
+@test "a batch through xargs goes on past a font that fails" {
+    make_fixtures
+    mkdir fonts out
+    cp "$FX/psf1-256.psf" fonts/a.psf
+    cp "$FX/not-psf.psf" fonts/b.psf
+    cp "$FX/psf2-w8.psf" fonts/c.psf
+    status=0
+    (cd fonts && ls | xargs -I{} "$CELLFIT_PSF" -qf {} ../out/{} 14) 2>stderr || status=$?
+    # xargs tells a failure (123) and goes on; a status of 255 would have stopped it at b
+    [ "$status" -eq 123 ] || { echo "status $status"; cat stderr; return 1; }
+    [ "$(cat stderr)" = "cellfit-psf: b.psf: not a PSF font" ]
+    [ "$(ls out)" = "$(printf 'a.psf\nc.psf')" ]
+}
+
+# on_terminal COMMAND...: runs COMMAND with its standard output on a terminal (a pty),
+# keeping the status in $status and standard error in the file stderr.
+on_terminal() {
+    status=0
+    python3 - "$@" 2>stderr <<'PY' || status=$?
+import os, pty, subprocess, sys
+leader, follower = pty.openpty()
+run = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=follower)
+os.close(follower)
+sys.exit(run.returncode)
+PY
+}
+
+@test "- as the output is refused where standard output is a terminal" {
+    make_fixtures
+    on_terminal "$CELLFIT_PSF" "$FX/psf2-w8.psf" - 14
+    [ "$status" -eq 1 ] && [ "$(cat stderr)" = "cellfit-psf: standard output: is a terminal; redirect it to a file or a pipe" ] ||
+        { echo "status $status"; cat stderr; return 1; }
+    on_terminal "$CELLFIT_SHEET" "$FX/psf2-w8.psf" -
+    [ "$status" -eq 1 ] && [ "$(cat stderr)" = "cellfit-sheet: standard output: is a terminal; redirect it to a file or a pipe" ] ||
+        { echo "status $status"; cat stderr; return 1; }
+    # a file is written as ever, whatever standard output is
+    on_terminal "$CELLFIT_PSF" -q "$FX/psf2-w8.psf" out.psf 14
+    [ "$status" -eq 0 ] && same_bytes "$FX/psf2-w8.at14" out.psf
+}
+
+@test "a font name that is no file is looked for as setfont looks, the local directory first" {
+    need_tmpfs
+    require "a local share directory to mount over" test -d /usr/local/share
+    require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
+    make_fixtures
+    # Both directories made ours, in a mount namespace of the test's own: each name below
+    # is found there with the ending given, and the local one wins.
+    cat >lookup.sh <<'SH'
+set -e
+mount -t tmpfs cellfit-test /usr/share/consolefonts
+mount -t tmpfs cellfit-test /usr/local/share
+mkdir /usr/local/share/consolefonts
+fx=$1; psf=$2
+cp "$fx/psf2-w8.psf" /usr/share/consolefonts/Plain.psf
+gzip -9nc "$fx/psf1-256.psf" >/usr/share/consolefonts/Packed.psfu.gz
+cp "$fx/psf1-256.psf" /usr/share/consolefonts/Both.psf
+cp "$fx/psf2-w8.psf" /usr/local/share/consolefonts/Both.psf.gz.psf
+gzip -9nc "$fx/psf2-w8.psf" >/usr/local/share/consolefonts/Both.psf.gz
+cp "$fx/psf1-256.psf" /usr/share/consolefonts/Bare
+for name in Plain Packed Both Bare Plain.psf; do
+    "$psf" -i "$name" 2>&1 || true
+done
+"$psf" -i Nowhere 2>&1 || true
+"$psf" -i ./Plain 2>&1 || true
+SH
+    status=0
+    unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" >found </dev/null || status=$?
+    printf '%s\n' \
+        "cellfit-psf: /usr/share/consolefonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: /usr/share/consolefonts/Packed.psfu.gz: PSF1 font, 256 glyphs of 8x16, no Unicode table, gzipped" \
+        "cellfit-psf: /usr/local/share/consolefonts/Both.psf.gz: PSF2 font, 256 glyphs of 8x16, with a Unicode table, gzipped" \
+        "cellfit-psf: /usr/share/consolefonts/Bare: PSF1 font, 256 glyphs of 8x16, no Unicode table" \
+        "cellfit-psf: /usr/share/consolefonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: Nowhere: No such file or directory" \
+        "cellfit-psf: ./Plain: No such file or directory" >expected
+    diff expected found
+}
+
+@test "a file in the current directory is taken before a font of that name" {
+    require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
+    make_fixtures
+    cp "$FX/psf2-w8.psf" Lat15-Terminus16
+    run_psf -i Lat15-Terminus16
+    expect 0 "$(report Lat15-Terminus16 2 256 8 16 1)"
+    rm Lat15-Terminus16
+    run_psf -q Lat15-Terminus16 out.psf 14
+    expect 0 ""
+    run_psf -q /usr/share/consolefonts/Lat15-Terminus16.psf.gz expected.psf 14
+    same_bytes expected.psf out.psf
+}
+
+@test "a codepage file of three fonts is named for what it is" {
+    # kbd's layout: 9780 bytes, three fonts of 8 pixels wide, 16, 14 and 8 lines high, each
+    # behind a six-byte header that gives its height and width
+    python3 -c '
+import sys
+out = bytearray(32)
+for height in (16, 14, 8):
+    out += bytes([0, 0, height, 8, 0, 1]) + bytes(range(256)) * height
+sys.stdout.buffer.write(out + bytes(9780 - len(out)))' >ega.cp
+    [ "$(stat -c %s ega.cp)" -eq 9780 ]
+    reason="a codepage file of three fonts (8x16, 8x14 and 8x8), not one font"
+    run_psf ega.cp out.psf 14
+    expect 1 "cellfit-psf: ega.cp: $reason\n"
+    status=0
+    "$CELLFIT_SHEET" ega.cp sheet.png </dev/null >stdout 2>stderr || status=$?
+    expect 1 "cellfit-sheet: ega.cp: $reason\n"
+    [ ! -e out.psf ] && [ ! -e sheet.png ]
 }

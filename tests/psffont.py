@@ -261,9 +261,17 @@ def plural(count, word):
 
 
 def loss(data, new_height, align):
+    """`align` "default" is top, as when no --align is given, and then least-loss's own
+    figure follows when it would lose fewer pixels."""
     height = read_psf(data)[3]
     if new_height >= height:
         return ""
+    if align == "default":
+        cut = loss(data, new_height, "top")
+        least = dropped_lit(data, new_height, lines_at_top(data, new_height, "least-loss"))
+        if sum(least) < sum(dropped_lit(data, new_height, 0)):
+            cut += f"; --align least-loss would lose {sum(least)} in {sum(1 for n in least if n)}"
+        return cut
     top = lines_at_top(data, new_height, align)
     bottom = height - new_height - top
     if top and bottom:

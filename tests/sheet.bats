@@ -56,7 +56,7 @@ CASES
     [ "$(pixels sheet.png)" = "401 785" ]
 }
 
-@test "bad input gets one message and status 255, and no picture" {
+@test "bad input gets one message and status 1, and no picture" {
     : >empty
     fontbytes pattern 8448 >too-big
     # neither PSF nor gzip, and over the 4 MiB any font file may hold
@@ -64,7 +64,7 @@ CASES
     mkdir folder
     while IFS='|' read -r font message; do
         run_sheet $font sheet.png
-        expect 255 "$message\n" || { echo "font: $font"; return 1; }
+        expect 1 "$message\n" || { echo "font: $font"; return 1; }
         [ ! -e sheet.png ]
     done <<'CASES'
 missing|cellfit-sheet: missing: No such file or directory
@@ -77,7 +77,7 @@ CASES
 
 @test "a picture that cannot be written is reported, and what was there is kept" {
     run_sheet "$SAMPLE" no/such/dir/sheet.png
-    expect 255 "cellfit-sheet: no/such/dir/sheet.png: No such file or directory\n"
+    expect 1 "cellfit-sheet: no/such/dir/sheet.png: No such file or directory\n"
     need_tmpfs
     mkdir full
     printf 'old picture' >old.png
@@ -88,7 +88,7 @@ CASES
             ls -A full >listing-after; cat full/old.png >kept 2>/dev/null; true' sh \
             "$CELLFIT_SHEET" "$target" "$SAMPLE" >stdout 2>stderr </dev/null
         status=$(cat status)
-        expect 255 "cellfit-sheet: full/$target: No space left on device\n" || return 1
+        expect 1 "cellfit-sheet: full/$target: No space left on device\n" || return 1
         if [ "$target" = new.png ]; then
             [ ! -s listing-after ] || { cat listing-after; return 1; }
         else
@@ -113,13 +113,13 @@ CASES
     same_bytes expected.png through-pipe || return 1
     mkdir folder
     run_sheet "$SAMPLE" folder
-    expect 255 "cellfit-sheet: folder: Is a directory\n"
+    expect 1 "cellfit-sheet: folder: Is a directory\n"
     [ -z "$(listing folder)" ] || return 1
     # A device with no room, made here: the one message, and the node stays.
     need_root
     mknod full-device c 1 7
     run_sheet "$SAMPLE" full-device
-    expect 255 "cellfit-sheet: full-device: No space left on device\n"
+    expect 1 "cellfit-sheet: full-device: No space left on device\n"
     [ -c full-device ]
 }
 
@@ -131,7 +131,7 @@ CASES
     "${traced[@]}" -qq -o /dev/null -P "$PWD/pipe" -e trace=write -e inject=write:error=EIO:when=1 \
         sh -c 'exec "$@" 2>&-' sh "$CELLFIT_SHEET" "$SAMPLE" pipe </dev/null >stdout || status=$?
     wait
-    [ "$status" -eq 255 ]
+    [ "$status" -eq 1 ]
     [ ! -s received ] || { cat -A received; return 1; }
 }
 
@@ -171,7 +171,7 @@ CASES
 @test "a malformed PSF font is refused with the reason" {
     python3 "$SOURCE_DIR/tests/psffont.py" make fx
     run_sheet fx/psf2-short-table.psf sheet.png
-    expect 255 "cellfit-sheet: fx/psf2-short-table.psf: truncated Unicode table\n"
+    expect 1 "cellfit-sheet: fx/psf2-short-table.psf: truncated Unicode table\n"
     [ ! -e sheet.png ]
 }
 
@@ -183,7 +183,7 @@ CASES
         rm -f sheet.png
         run_sheet "$kind.psf" sheet.png
         if [ "$size" = - ]; then
-            expect 255 "cellfit-sheet: $kind.psf: $reason\n" && [ ! -e sheet.png ]
+            expect 1 "cellfit-sheet: $kind.psf: $reason\n" && [ ! -e sheet.png ]
         else
             expect 0 "" && [ "$(pixels sheet.png)" = "$size" ]
         fi || { echo "$kind: $(pixels sheet.png 2>&1)"; return 1; }
@@ -212,25 +212,27 @@ CASES
     pixels sheet.png $(for x in $(seq 51 74); do echo "$x 1 $x 4 $x 7 $x 10"; done) | grep -qx "$INK"
 }
 
-@test "options: help and version on standard output, anything wrong the usage lines or one reason" {
+@test "options: help and version on standard output, a wrong command line one line and status 2" {
     help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +3)
+    try="Try 'cellfit-sheet --help'.\\n"
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_sheet "$help_lines" "cellfit-sheet (Cellfit) $(project_version)" sheet.png <<CASES
-;255;;$USAGE
-$SAMPLE;255;;$USAGE
-$SAMPLE sheet.png extra;255;;$USAGE
--x $SAMPLE sheet.png;255;;$USAGE
---compare $SAMPLE sheet.png;255;;$USAGE
---compare $SAMPLE $SAMPLE $SAMPLE sheet.png;255;;$USAGE
--a top $SAMPLE sheet.png;255;;$USAGE
+;2;;cellfit-sheet: missing font operand\n$try
+$SAMPLE;2;;cellfit-sheet: missing sheet.png operand\n$try
+$SAMPLE sheet.png extra;2;;cellfit-sheet: extra operand 'extra'\n$try
+-x $SAMPLE sheet.png;2;;cellfit-sheet: invalid option -- 'x'\n$try
+--compare $SAMPLE sheet.png;2;;cellfit-sheet: missing sheet.png operand\n$try
+--compare $SAMPLE $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: extra operand 'sheet.png'\n$try
+-a top $SAMPLE sheet.png;2;;cellfit-sheet: --align needs --compare: it says how the new font was made from the old\n$try
 -h;0;help;
 --help;0;help;
 -V;0;version;
 --version;0;version;
 -q $SAMPLE sheet.png;0;;
--c -a middle $SAMPLE $SAMPLE sheet.png;255;;cellfit-sheet: middle: alignment must be top, bottom, center or least-loss\n
---compare - - sheet.png;255;;cellfit-sheet: -: only one font can come from standard input\n
--c missing $SAMPLE sheet.png;255;;cellfit-sheet: missing: No such file or directory\n
+$SAMPLE sheet.png -q;0;;
+-c -a middle $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: middle: alignment must be top, bottom, center or least-loss\n$try
+--compare - - sheet.png;2;;cellfit-sheet: -: only one font can come from standard input\n$try
+-c missing $SAMPLE sheet.png;1;;cellfit-sheet: missing: No such file or directory\n
 CASES
     for option in --compare --align --quiet --help --version -c -a -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
@@ -317,6 +319,6 @@ cell_pixel() {
     # fonts of other glyphs cannot be compared
     cp sheet.png before.png
     run_sheet --compare fx/psf2-w6.psf fx/psf2-w8.psf sheet.png
-    expect 255 "cellfit-sheet: fx/psf2-w8.psf: not as many glyphs of the same width as the old font\n"
+    expect 1 "cellfit-sheet: fx/psf2-w8.psf: not as many glyphs of the same width as the old font\n"
     same_bytes before.png sheet.png
 }

@@ -10,7 +10,7 @@ COMMANDS="cellfit psf sheet"
 setup_outputs() {
     python3 "$SOURCE_DIR/tests/psffont.py" make "$BASE/fx" || return 1
     PSF_IN=$BASE/fx/psf1-256.psf
-    PSF_LOSS=$(python3 "$SOURCE_DIR/tests/psffont.py" loss "$PSF_IN" 14 top) || return 1
+    PSF_LOSS=$(python3 "$SOURCE_DIR/tests/psffont.py" loss "$PSF_IN" 14 default) || return 1
     cp "$BASE/fx/psf1-256.at14" "$BASE/expected.psf"
     fontbytes resize "$SAMPLE" 14 >"$BASE/expected.cellfit"
     "$CELLFIT_SHEET" "$SAMPLE" "$BASE/expected.sheet" </dev/null
@@ -52,13 +52,13 @@ expect_run() {
         if [ "$5" = - ]; then
             expect 0 "$report" "$question" "cellfit-psf: $2: written, 256 glyphs of 8x14$PSF_LOSS\n"
         else
-            expect 255 "$report" "$question" "cellfit-psf: $2: $5\n"
+            expect 1 "$report" "$question" "cellfit-psf: $2: $5\n"
         fi ;;
     sheet)
         if [ "$5" = - ]; then
             expect 0 ""
         else
-            expect 255 "cellfit-sheet: $2: $5\n"
+            expect 1 "cellfit-sheet: $2: $5\n"
         fi ;;
     esac
 }
@@ -184,7 +184,7 @@ CASES
             env --default-signal "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
         # the failure's own message, then the interrupt's status
         [ "$status" -eq 130 ] || { echo "$command: status $status"; return 1; }
-        status=255
+        status=$([ "$command" = cellfit ] && echo 255 || echo 1)
         expect_run "$command" out no "Write error on file" "Input/output error" || return 1
         [ ! -e out ] && [ -z "$(compgen -G '.cellfit-*')" ] || { echo "$command: left $(listing)"; return 1; }
     done

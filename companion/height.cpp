@@ -1,0 +1,67 @@
+#include "companion/height.h"
+
+#include "companion/report.h"
+#include "font/font_image.h"
+
+#include <cstdio>
+
+namespace cellfit {
+namespace {
+
+// A number too big for any width or height stops here, so that no count can wrap.
+constexpr std::size_t tooMany = 1000000;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits at `text`, and where they end; false when there are none.
+bool readNumber(const char*& text, std::size_t& number) {
+    if (!isDigit(*text)) {
+        return false;
+    }
+    number = 0;
+    for (; isDigit(*text); ++text) {
+        number = number < tooMany ? number * 10 + static_cast<std::size_t>(*text - '0') : tooMany;
+    }
+    return true;
+}
+
+const char* nameOf(const char* text) {
+    return *text == '\0' ? "''" : text;
+}
+
+} // namespace
+
+HeightRequest readHeight(const char* text) {
+    HeightRequest request{0, 0};
+    const char* at = text;
+    std::size_t first = 0;
+    bool read = readNumber(at, first);
+    if (read && *at == 'x') {
+        ++at;
+        request.width = first;
+        read = readNumber(at, request.height) && first != 0;
+    } else {
+        request.height = first;
+    }
+    if (!read || *at != '\0') {
+        fail(nameOf(text), "not a height: give a number of scan lines from 4 to 32, or "
+                           "WIDTHxHEIGHT with the font's width");
+    }
+    if (request.height < minNewHeight || request.height > maxNewHeight) {
+        fail(text, "new height must be from 4 to 32 scan lines");
+    }
+    return request;
+}
+
+void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char* text) {
+    if (request.width != 0 && request.width != fontWidth) {
+        char reason[96];
+        (void)std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %zu",
+                            fontWidth, request.width);
+        fail(text, reason);
+    }
+}
+
+} // namespace cellfit
