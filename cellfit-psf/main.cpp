@@ -11,6 +11,7 @@
 #include "font/alignment.h"
 #include "gzip/gzip_data.h"
 #include "psf/console_rules.h"
+#include "psf/line_drawing.h"
 #include "psf/psf_font.h"
 
 #include <cerrno>
@@ -34,22 +35,25 @@ struct Run {
     bool force;
     bool info;
     bool aligned; // --align was given
+    bool extend;  // line drawing extended as the font grows
     Alignment alignment;
     const char* infile;
     const char* outfile;
     const char* heightText;
 };
 
-constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
-                                  {"force", no_argument, nullptr, 'f'},
-                                  {"info", no_argument, nullptr, 'i'},
-                                  {"quiet", no_argument, nullptr, 'q'},
-                                  {"help", no_argument, nullptr, 'h'},
-                                  {"version", no_argument, nullptr, 'V'},
-                                  {nullptr, 0, nullptr, 0}};
+// The key of an option that has only its long name.
+constexpr int noExtendKey = 256;
+
+constexpr option longOptions[] = {
+    {"align", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
+    {"info", no_argument, nullptr, 'i'},        {"no-extend", no_argument, nullptr, noExtendKey},
+    {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
 
 constexpr CommandLine commandLine{
-    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n"
+    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
+    "                   infile outfile height\n"
     "       cellfit-psf [-q] -i font\n",
     "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
     "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
@@ -64,6 +68,8 @@ constexpr CommandLine commandLine{
     "  -f, --force        replace an existing outfile without asking\n"
     "  -i, --info         describe the font and what the console will make of it;\n"
     "                     nothing is written\n"
+    "      --no-extend    pad line-drawing and block glyphs blank too, as every other\n"
+    "                     glyph; by default they are extended, so that frames still join\n"
     "  -q, --quiet        no report lines; warnings and failures are still told\n"
     "  -h, --help         this help\n"
     "  -V, --version      the version\n"
@@ -72,13 +78,14 @@ constexpr CommandLine commandLine{
     "cellfit-psf (Cellfit) " CELLFIT_VERSION, ":a:fiqhV", longOptions};
 
 Run readArguments(int argc, char* argv[]) {
-    Run run{false, false, false, false, Alignment::Top, nullptr, nullptr, nullptr};
+    Run run{false, false, false, false, true, Alignment::Top, nullptr, nullptr, nullptr};
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
         if (key == 'a') {
             run.aligned = true;
             run.alignment = readAlignment(argument);
         }
+        run.extend = run.extend && key != noExtendKey;
         run.force = run.force || key == 'f';
         run.info = run.info || key == 'i';
         run.quiet = run.quiet || key == 'q';
@@ -128,15 +135,25 @@ bool packedOutput(const char* outfile) {
     return !namesStandardStream(outfile) && endsWith(outfile, ".gz");
 }
 
-// The new font, cut or padded with `top` lines at the top, and packed when its name asks.
-ByteSpan makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
+// What the new font is, and how many line-drawing glyphs were extended to make it.
+struct NewFont {
+    ByteSpan bytes;
+    std::size_t extended;
+};
+
+// The new font, cut or padded with `top` lines at the top, its line drawing extended where
+// it grows, and packed when its name asks.
+NewFont makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
     const std::size_t size = psfBytes(font.psf, newHeight);
     if (size > maxOutputBytes) {
         fail(font.name, "the new font would be bigger than 4 MiB");
     }
     writePsf(font.psf, newHeight, top, newFont);
+    const std::size_t extended =
+        run.extend ? extendLineDrawing(font.psf, newHeight, top, newFont + font.psf.headerBytes)
+                   : 0;
     if (!packedOutput(run.outfile)) {
-        return ByteSpan{newFont, size};
+        return NewFont{ByteSpan{newFont, size}, extended};
     }
     const ByteSpan packed{packedFont, gzipBest(newFont, size, packedFont)};
     if (packed.count == 0) {
@@ -145,14 +162,20 @@ ByteSpan makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight,
     if (packed.count > maxOutputBytes) {
         fail(font.name, "the new font would be bigger than 4 MiB packed");
     }
-    return packed;
+    return NewFont{packed, extended};
 }
 
-// ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", and, where the
-// cut was the default one and least-loss would lose fewer, "; --align least-loss would lose
-// 40 in 12".
+// For a font that grows, ", 48 line-drawing glyphs extended" when any were. For one that
+// shrinks, ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", and,
+// where the cut was the default one and least-loss would lose fewer, "; --align least-loss
+// would lose 40 in 12".
 void describeOutcome(const Run& run, const GlyphCells& glyphs, std::size_t newHeight,
-                     std::size_t top, char* text, std::size_t room) {
+                     std::size_t top, std::size_t extended, char* text, std::size_t room) {
+    if (extended != 0) {
+        (void)std::snprintf(text, room, ", %zu line-drawing glyph%s extended", extended,
+                            extended == 1 ? "" : "s");
+        return;
+    }
     const CellLoss loss = measureLoss(glyphs, newHeight, top);
     describeCut(glyphs, newHeight, top, loss, text, room);
     if (run.aligned || newHeight >= glyphs.height) {
@@ -167,9 +190,10 @@ void describeOutcome(const Run& run, const GlyphCells& glyphs, std::size_t newHe
     }
 }
 
-void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
+void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
+                  std::size_t extended) {
     char outcome[224];
-    describeOutcome(run, font.glyphs, newHeight, top, outcome, sizeof outcome);
+    describeOutcome(run, font.glyphs, newHeight, top, extended, outcome, sizeof outcome);
     report(outputName(run.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
            font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", outcome);
 }
@@ -198,17 +222,17 @@ int main(int argc, char* argv[]) {
     }
     checkWidth(height, font.psf.width, run.heightText);
     const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, height.height, litPerLine);
-    ByteSpan bytes = makeFont(run, font, height.height, top);
+    NewFont made = makeFont(run, font, height.height, top);
 
     const Replacing replacing = run.force ? Replacing::Always : Replacing::Ask;
     const bool exists = outputExists(run.outfile, replacing, run.infile);
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
-    if (writeTarget(run.outfile, exists, writeByteSpan, &bytes) != OutputStep::None) {
+    if (writeTarget(run.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
         fail(outputName(run.outfile), std::strerror(errno));
     }
     if (!run.quiet) {
-        reportOutput(run, font, height.height, top);
+        reportOutput(run, font, height.height, top, made.extended);
     }
     releaseSignals();
     return 0;

@@ -41,12 +41,12 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] infile outfile height\n       cellfit-psf [-q] -i font\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   infile outfile height\n       cellfit-psf [-q] -i font\n'
 TRY="Try 'cellfit-psf --help'.\\n"
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
     make_fixtures
-    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +3)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +4)
     fx=$FX/psf1-256.psf
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_psf "$help_lines" "cellfit-psf (Cellfit) $(project_version)" out.psf <<CASES
@@ -83,7 +83,7 @@ $fx out.psf -8;2;;cellfit-psf: invalid option -- '8'\n$TRY
 --info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
     # every option the help names is taken
-    for option in --align --force --info --quiet --help --version -a -f -i -q -h -V; do
+    for option in --align --force --info --no-extend --quiet --help --version -a -f -i -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -239,7 +239,7 @@ CASES
         run_psf "$FX/psf1-512.psf" out.psf 16
         if [ "$outcome" = yes ]; then
             expect 0 "$(report "$FX/psf1-512.psf" 1 512 8 14 0)" "${QUESTION/\%s/out.psf}" \
-                "$(written out.psf 512 8 16)" || return 1
+                "$(written out.psf 512 8 16 "" "$(loss "$FX/psf1-512.psf" 16 default)")" || return 1
             psffont resize "$FX/psf1-512.psf" 16 | cmp - out.psf || return 1
         else
             expect 1 "$(report "$FX/psf1-512.psf" 1 512 8 14 0)" "${QUESTION/\%s/out.psf}" \
@@ -616,4 +616,44 @@ sys.stdout.buffer.write(out + bytes(9780 - len(out)))' >ega.cp
     "$CELLFIT_SHEET" ega.cp sheet.png </dev/null >stdout 2>stderr || status=$?
     expect 1 "cellfit-sheet: ega.cp: $reason\n"
     [ ! -e out.psf ] && [ ! -e sheet.png ]
+}
+
+@test "line drawing and blocks are extended as a font grows, and --no-extend pads them blank" {
+    make_fixtures
+    # Glyphs of 9 lines, 3c and 18 in turn. By the table, 0x10 is a line, 0x11 a shade, 0x12
+    # a corner (and A), 0x13 A alone (U+2502 only in a sequence); in a font without a table,
+    # 0xB3 is a line and 0xB1 a shade, by the PC code page.
+    glyph() {
+        python3 "$SOURCE_DIR/tests/psffont.py" glyphs "$1" | sed -n "$(($2 + 2))p"
+    }
+    for fixture in psf1-box-drawing psf2-box-drawing; do
+        rm -f top.psf center.psf blank.psf
+        font=$FX/$fixture.psf
+        run_psf "$font" top.psf 14
+        expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)" \
+            "$(written top.psf 256 8 14 "" ", 3 line-drawing glyphs extended")" || return 1
+        [ "$(glyph top.psf $((0x10)))" = 3c183c183c183c183c3c3c3c3c3c ] || return 1
+        [ "$(glyph top.psf $((0x11)))" = 3c183c183c183c183c183c183c18 ] || return 1
+        [ "$(glyph top.psf $((0x12)))" = 3c183c183c183c183c3c3c3c3c3c ] || return 1
+        [ "$(glyph top.psf $((0x13)))" = 3c183c183c183c183c0000000000 ] || return 1
+        [ "$(glyph top.psf $((0x41)))" = 3c183c183c183c183c0000000000 ] || return 1
+        # padded at both ends: each side takes its own edge, the shade its pattern
+        run_psf -q -a center "$font" center.psf 14
+        [ "$(glyph center.psf $((0x10)))" = 3c3c3c183c183c183c183c3c3c3c ] || return 1
+        [ "$(glyph center.psf $((0x11)))" = 3c183c183c183c183c183c183c18 ] || return 1
+        run_psf --no-extend "$font" blank.psf 14
+        expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)" "$(written blank.psf 256 8 14)" || return 1
+        [ "$(glyph blank.psf $((0x10)))" = 3c183c183c183c183c0000000000 ] || return 1
+        psffont resize "$font" 14 top no-extend | cmp - blank.psf || return 1
+    done
+    # without a table: the PC code page's line drawing, 0xB0 to 0xDF, 48 glyphs
+    run_psf "$FX/psf1-256.psf" tall.psf 20
+    expect 0 "$(report "$FX/psf1-256.psf" 1 256 8 16 0)" \
+        "$(written tall.psf 256 8 20 "" ", 48 line-drawing glyphs extended")"
+    last=$(glyph "$FX/psf1-256.psf" $((0xB3)) | tail -c 3)
+    [ "$(glyph tall.psf $((0xB3)) | tail -c 9)" = "$last$last$last$last" ]
+    [ "$(glyph tall.psf $((0xAF)) | tail -c 9)" = 00000000 ]
+    # shrinking extends nothing, and cellfit itself never does
+    run_psf -q "$FX/psf1-box-drawing.psf" small.psf 6
+    psffont resize "$FX/psf1-box-drawing.psf" 6 | cmp - small.psf
 }

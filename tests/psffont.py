@@ -4,15 +4,18 @@
   psffont.py make DIR              writes every fixture into DIR, with DIR/manifest.tsv:
                                    name, then "ok" with version, glyphs, width, height and
                                    table (0 or 1), or "bad" with the reason cellfit-psf gives
-  psffont.py resize FILE HEIGHT [ALIGN]
+  psffont.py resize FILE HEIGHT [ALIGN [no-extend]]
                                    FILE (PSF, gzipped or not) at HEIGHT scan lines: the header's
                                    height and glyph size changed, each glyph cut or padded as
                                    ALIGN (top, bottom, center or least-loss; top if not given)
-                                   says, everything after the glyphs as it was
-  psffont.py loss FILE HEIGHT ALIGN
+                                   says, line drawing extended unless no-extend is given,
+                                   everything after the glyphs as it was
+  psffont.py loss FILE HEIGHT ALIGN [no-extend]
                                    what the written line adds about the lines dropped, as
                                    ", 2 scan lines dropped at the bottom: 412 lit pixels lost
-                                   in 37 glyphs"; nothing when no line is dropped
+                                   in 37 glyphs", or, for a font that grows, about the
+                                   line-drawing glyphs extended; ALIGN default is top as
+                                   when no --align is given
   psffont.py warnings FILE NAME HEIGHT
                                    the warnings cellfit-psf gives about FILE, named NAME
   psffont.py glyphs FILE           prints the glyph count, width, height and the glyph table
@@ -145,6 +148,26 @@ def fixtures():
         "psf2-1024-glyphs": (psf2(glyphs=1024, height=8), (2, 1024, 8, 8, 0)),
         "psf2-w33": (psf2(width=33, height=8), (2, 256, 33, 8, 0)),
     })
+    # line drawing by the table: glyph 0x10 is U+2502, 0x11 U+2592 (a shade), 0x12 U+250C and
+    # U+0041 both, 0x13 U+0041 with U+2502 only in a sequence, which makes no line drawing
+    def box_table(psf1_font):
+        entries = {0x10: [0x2502], 0x11: [0x2592], 0x12: [0x41, 0x250C], 0x13: [0x41]}
+        out = b""
+        for g in range(256):
+            codes = entries.get(g, [0x3000 + g])
+            if psf1_font:
+                out += b"".join(struct.pack("<H", c) for c in codes)
+                out += struct.pack("<HHH", 0xFFFE, 0x2502, 0xFFFF) if g == 0x13 else struct.pack("<H", 0xFFFF)
+            else:
+                out += "".join(map(chr, codes)).encode()
+                out += b"\xfe" + "\u2502".encode() + b"\xff" if g == 0x13 else b"\xff"
+        return out
+    box_glyphs = bytes(0x18 if r % 2 else 0x3C for g in range(256) for r in range(9))
+    good.update({
+        "psf1-box-drawing": (bytes([0x36, 0x04, 0x06, 9]) + box_glyphs + box_table(True), (1, 256, 8, 9, 1)),
+        "psf2-box-drawing": (psf2_header(256, 9, 9, 8)[:12] + struct.pack("<I", 1) + psf2_header(256, 9, 9, 8)[16:]
+                             + box_glyphs + box_table(False), (2, 256, 8, 9, 1)),
+    })
     # where the cut goes: each alignment gives another one
     good.update({
         # 6 pixels wide, blank but for one pixel in line 0 of glyph 0x41 and, in line 7 of
@@ -239,7 +262,69 @@ def lines_at_top(data, new_height, align):
                key=lambda top: (sum(dropped_lit(data, new_height, top)), abs(top - change // 2), top))
 
 
-def resize(data, new_height, align="top"):
+def table_entries(data):
+    """Each glyph's own code points, before any sequence, from the Unicode table; None for
+    a font without one."""
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    at = header_size + glyphs * height * line_bytes
+    if data[:2] == b"\x36\x04":
+        if not data[2] & 6:
+            return None
+        table = data[at:]
+        values = [struct.unpack_from("<H", table, i)[0] for i in range(0, len(table) - 1, 2)]
+        entries, entry = [], []
+        for value in values:
+            if value == 0xFFFF:
+                entries.append(entry.copy())
+                entry.clear()
+                if len(entries) == glyphs:
+                    break
+            else:
+                entry.append(value)
+        return [e[:e.index(0xFFFE)] if 0xFFFE in e else e for e in entries]
+    if not struct.unpack_from("<I", data, 12)[0] & 1:
+        return None
+    parts = data[at:].split(b"\xff")[:glyphs]
+    return [[ord(c) for c in part.split(b"\xfe")[0].decode("utf-8", "replace")] for part in parts]
+
+
+def drawing_kinds(data):
+    """Per glyph: "shade", "line" or None, by the table's code points (U+2500 to U+259F, the
+    shades U+2591 to U+2593), or without a table by the PC code page (0xB0 to 0xDF, the
+    shades 0xB0 to 0xB2)."""
+    glyphs = read_psf(data)[1]
+    entries = table_entries(data)
+    if entries is None:
+        return ["shade" if 0xB0 <= g <= 0xB2 else "line" if 0xB0 <= g <= 0xDF else None
+                for g in range(glyphs)]
+    return ["shade" if any(0x2591 <= c <= 0x2593 for c in entry)
+            else "line" if any(0x2500 <= c <= 0x259F for c in entry) else None
+            for entry in entries]
+
+
+def extended(cell, line_bytes, old, new, top, kind):
+    """The glyph `cell` (old lines) at `new` lines with `top` added at the top: blank lines
+    for a letter; for line drawing, the edge line on each side repeated; for a shade, the
+    smallest period of its lines carried on in both directions."""
+    lines = [cell[r * line_bytes:(r + 1) * line_bytes] for r in range(old)]
+    if kind is None:
+        out = [bytes(line_bytes)] * top + lines + [bytes(line_bytes)] * (new - old - top)
+    elif kind == "line":
+        out = [lines[0]] * top + lines + [lines[-1]] * (new - old - top)
+    else:
+        period = next(p for p in range(1, old + 1)
+                      if all(lines[i] == lines[i + p] for i in range(old - p)))
+        out = [lines[(r - top) % period] for r in range(new)]
+    return b"".join(out)
+
+
+def count_extended(data, new_height, extend=True):
+    if not extend or new_height <= read_psf(data)[3]:
+        return 0
+    return sum(1 for kind in drawing_kinds(data) if kind)
+
+
+def resize(data, new_height, align="top", extend=True):
     header_size, glyphs, _, height, line_bytes = read_psf(data)
     top = lines_at_top(data, new_height, align)
     header = bytearray(data[:header_size])
@@ -251,8 +336,9 @@ def resize(data, new_height, align="top"):
     if new_height < height:
         glyph_bytes = b"".join(cell[top * line_bytes:top * line_bytes + new_cell] for cell in cells(data))
     else:
-        glyph_bytes = b"".join((bytes(top * line_bytes) + cell).ljust(new_cell, b"\0")
-                               for cell in cells(data))
+        kinds = drawing_kinds(data) if extend else [None] * glyphs
+        glyph_bytes = b"".join(extended(cell, line_bytes, height, new_height, top, kind)
+                               for cell, kind in zip(cells(data), kinds))
     return bytes(header) + glyph_bytes + data[header_size + glyphs * height * line_bytes:]
 
 
@@ -260,12 +346,14 @@ def plural(count, word):
     return f"{count} {word}" + ("" if count == 1 else "s")
 
 
-def loss(data, new_height, align):
+def loss(data, new_height, align, extend=True):
     """`align` "default" is top, as when no --align is given, and then least-loss's own
-    figure follows when it would lose fewer pixels."""
+    figure follows when it would lose fewer pixels. A font that grows tells how many
+    line-drawing glyphs were extended, if any were."""
     height = read_psf(data)[3]
     if new_height >= height:
-        return ""
+        count = count_extended(data, new_height, extend)
+        return f", {plural(count, 'line-drawing glyph')} extended" if count else ""
     if align == "default":
         cut = loss(data, new_height, "top")
         least = dropped_lit(data, new_height, lines_at_top(data, new_height, "least-loss"))
@@ -420,9 +508,11 @@ def main(args):
     if args[:1] == ["make"]:
         make(args[1])
     elif args[:1] == ["resize"]:
-        sys.stdout.buffer.write(resize(read_file(args[1]), int(args[2]), *args[3:4]))
+        sys.stdout.buffer.write(resize(read_file(args[1]), int(args[2]), *args[3:4],
+                                       extend="no-extend" not in args[4:]))
     elif args[:1] == ["loss"]:
-        print(loss(read_file(args[1]), int(args[2]), args[3]), end="")
+        print(loss(read_file(args[1]), int(args[2]), args[3], extend="no-extend" not in args[4:]),
+              end="")
     elif args[:1] == ["warnings"]:
         print(warnings(read_file(args[1]), args[2], int(args[3])), end="")
     elif args[:1] == ["large"]:
