@@ -35,24 +35,102 @@ Pixel pixelOf(const GlyphCells& font, std::size_t top, std::size_t glyph, std::s
     return {true, (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0};
 }
 
-Rgb colourOf(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::size_t bit) {
+Rgb colourOf(CellPixel pixel) {
+    switch (pixel) {
+    case CellPixel::Ink:
+        return inkColour;
+    case CellPixel::Lost:
+        return lostColour;
+    case CellPixel::Dropped:
+        return droppedColour;
+    case CellPixel::Added:
+        return addedColour;
+    case CellPixel::Paper:
+        break;
+    }
+    return paperColour;
+}
+
+// The hex digits 0 to F, 3 pixels wide and 5 high: a row's bits, the leftmost the highest.
+constexpr unsigned char hexDigits[16][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2},
+    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+    {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4}};
+constexpr int digitWidth = 3;
+constexpr int digitHeight = 5;
+constexpr int labelScale = 2;
+constexpr int labelDigits = 4;
+
+// Whether pixel (x, y) of a label, drawn with its first digit's top left at (left, top), is
+// lit: `value` in `digits` hex digits, each 3 x 5 at the label scale with a gap of one.
+bool labelPixel(unsigned value, int digits, int left, int top, int x, int y) {
+    const int advance = (digitWidth + 1) * labelScale;
+    if (x < left || y < top || x >= left + digits * advance ||
+        y >= top + digitHeight * labelScale) {
+        return false;
+    }
+    const int place = (x - left) / advance;
+    const int column = (x - left) % advance / labelScale;
+    if (column >= digitWidth) {
+        return false;
+    }
+    const unsigned digit = (value >> (4U * static_cast<unsigned>(digits - 1 - place))) & 0xFU;
+    const unsigned bits = hexDigits[digit][(y - top) / labelScale];
+    return (bits >> static_cast<unsigned>(digitWidth - 1 - column) & 1U) != 0;
+}
+
+// The digits a row's first glyph number takes: two at the least, four at the most.
+int rowDigits(unsigned value) {
+    int digits = 2;
+    while (digits < labelDigits && (value >> (4U * static_cast<unsigned>(digits))) != 0) {
+        ++digits;
+    }
+    return digits;
+}
+
+// A pixel of the margins: the column digit centred over each cell, the row's first glyph
+// number right-aligned beside it, where the cells are big enough to hold them.
+Rgb marginColour(const Sheet& sheet, int x, int y) {
+    const int columnPitch = cellWidth(sheet) + 1;
+    const int rowPitch = cellHeight(sheet) + 1;
+    const int digitPixels = digitWidth * labelScale;
+    if (y < labelTop) {
+        const int inGrid = x - labelLeft;
+        const int column = inGrid / columnPitch;
+        const int left = labelLeft + column * columnPitch + 1 + (columnPitch - 1 - digitPixels) / 2;
+        const bool lit = inGrid >= 0 && column < sheetColumns && columnPitch - 1 >= digitPixels &&
+                         labelPixel(static_cast<unsigned>(column), 1, left, 4, x, y);
+        return lit ? labelColour : paperColour;
+    }
+    const int row = (y - labelTop) / rowPitch;
+    const int top = labelTop + row * rowPitch + 1 + (rowPitch - 1 - digitHeight * labelScale) / 2;
+    const auto first = static_cast<unsigned>(row * sheetColumns);
+    const int digits = rowDigits(first);
+    const int left = labelLeft - 4 - digits * (digitWidth + 1) * labelScale + labelScale;
+    const bool lit = row < sheetRows(sheet) && rowPitch - 1 >= digitHeight * labelScale &&
+                     labelPixel(first, digits, left, top, x, y);
+    return lit ? labelColour : paperColour;
+}
+
+} // namespace
+
+CellPixel cellPixel(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::size_t bit) {
     const Pixel now = pixelOf(sheet.font, sheet.fontTop, glyph, cellLine, bit);
     const Pixel before = sheet.old == nullptr
                              ? Pixel{true, false}
                              : pixelOf(*sheet.old, sheet.oldTop, glyph, cellLine, bit);
     if (now.lit) {
-        return inkColour;
+        return CellPixel::Ink;
     }
     if (before.lit) {
-        return lostColour;
+        return CellPixel::Lost;
     }
     if (!now.inFont) {
-        return droppedColour;
+        return CellPixel::Dropped;
     }
-    return before.inFont ? paperColour : addedColour;
+    return before.inFont ? CellPixel::Paper : CellPixel::Added;
 }
-
-} // namespace
 
 Sheet plainSheet(const GlyphCells& font) {
     return Sheet{font, nullptr, 0, 0, font.height};
@@ -73,18 +151,26 @@ bool drawable(const GlyphCells& font) {
 }
 
 int sheetWidth(const Sheet& sheet) {
-    return sheetColumns * (cellWidth(sheet) + 1) + 1;
+    return labelLeft + sheetColumns * (cellWidth(sheet) + 1) + 1;
 }
 
 int sheetHeight(const Sheet& sheet) {
-    return sheetRows(sheet) * (cellHeight(sheet) + 1) + 1;
+    return labelTop + sheetRows(sheet) * (cellHeight(sheet) + 1) + 1;
 }
 
-void drawSheetRow(const Sheet& sheet, int y, Rgb* row) {
+void drawSheetRow(const Sheet& sheet, int pictureY, Rgb* pictureRow) {
+    for (int x = 0; x < labelLeft || (pictureY < labelTop && x < sheetWidth(sheet)); ++x) {
+        pictureRow[x] = marginColour(sheet, x, pictureY);
+    }
+    if (pictureY < labelTop) {
+        return;
+    }
+    Rgb* row = pictureRow + labelLeft;
+    const int y = pictureY - labelTop;
     const int rowPitch = cellHeight(sheet) + 1;
     const int columnPitch = cellWidth(sheet) + 1;
     const int inRow = y % rowPitch;
-    for (int x = 0; x < sheetWidth(sheet); ++x) {
+    for (int x = 0; x < sheetWidth(sheet) - labelLeft; ++x) {
         const int inColumn = x % columnPitch;
         if (inRow == 0 || inColumn == 0) {
             row[x] = gridColour;
@@ -94,7 +180,7 @@ void drawSheetRow(const Sheet& sheet, int y, Rgb* row) {
                                   static_cast<std::size_t>(x / columnPitch);
         const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
         const auto bit = static_cast<std::size_t>((inColumn - 1) / pixelsPerBit);
-        row[x] = colourOf(sheet, glyph, line, bit);
+        row[x] = colourOf(cellPixel(sheet, glyph, line, bit));
     }
 }
 

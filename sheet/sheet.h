@@ -1,4 +1,5 @@
-// The picture of a font: its glyphs in a grid 16 cells wide, drawn as RGB pixels.
+// The picture of a font: its glyphs in a grid 16 cells wide, drawn as RGB pixels, with the
+// glyph numbers in hex along the top and the left.
 #pragma once
 
 #include "font/alignment.h"
@@ -42,6 +43,7 @@ struct Rgb {
 constexpr Rgb inkColour{0, 0, 0};
 constexpr Rgb paperColour{255, 255, 255};
 constexpr Rgb gridColour{90, 140, 220};
+constexpr Rgb labelColour{60, 60, 60};
 // A comparison's own: a pixel lit in the old font and not in the new, a line of the old
 // font that the new one dropped, and a blank line the new font added.
 constexpr Rgb lostColour{220, 30, 30};
@@ -50,8 +52,14 @@ constexpr Rgb addedColour{222, 234, 250};
 
 static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as packed RGB bytes");
 
+// The margins that hold the labels: the column's hex digit above each cell, and the number
+// of the first glyph of each row, up to four hex digits, left of it.
+constexpr int labelTop = 16;
+constexpr int labelLeft = 36;
+
 // Each cell is framed by one grid line, shared with its neighbours.
-constexpr int maxSheetWidth = sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
+constexpr int maxSheetWidth =
+    labelLeft + sheetColumns * (maxSheetGlyphWidth * pixelsPerBit + 1) + 1;
 
 // True when the font is within the largest drawn.
 bool drawable(const GlyphCells& font);
@@ -64,5 +72,12 @@ void drawSheetRow(const Sheet& sheet, int y, Rgb* row);
 // The old font's lit pixels that the new one does not have, and the glyphs they are in:
 // the pixels drawn in lostColour.
 CellLoss sheetLoss(const Sheet& sheet);
+
+// What a pixel of a cell shows: ink of the font, a pixel the old font had and this one
+// lacks, a line the font dropped or added, or paper.
+enum class CellPixel : unsigned char { Paper, Ink, Lost, Dropped, Added };
+
+// Pixel `bit` of cell line `cellLine` of glyph `glyph`'s cell, glyphs past the last blank.
+CellPixel cellPixel(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::size_t bit);
 
 } // namespace cellfit

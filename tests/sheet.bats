@@ -11,7 +11,28 @@ DROPPED="250 222 222"
 ADDED="222 234 250"
 USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n'
 
+# The margins that hold the labels, above and left of the grid of cells.
+LABEL_TOP=16
+LABEL_LEFT=36
+
+# pixels FILE [X Y ...]: the size of the grid of cells, or the colours of pixels at (X, Y)
+# counted from the grid's top left corner: the label margins left out, so that the cells
+# are where they would be without them. png_pixels FILE ... sees the whole picture.
 pixels() {
+    local file=$1 points=()
+    shift
+    if [ $# -eq 0 ]; then
+        png_pixels "$file" | awk -v l="$LABEL_LEFT" -v t="$LABEL_TOP" '{ print $1 - l, $2 - t }'
+        return
+    fi
+    while [ $# -ge 2 ]; do
+        points+=("$(($1 + LABEL_LEFT))" "$(($2 + LABEL_TOP))")
+        shift 2
+    done
+    png_pixels "$file" "${points[@]}"
+}
+
+png_pixels() {
     python3 "$SOURCE_DIR/tests/png_pixels.py" "$@"
 }
 
@@ -321,4 +342,24 @@ cell_pixel() {
     run_sheet --compare fx/psf2-w6.psf fx/psf2-w8.psf sheet.png
     expect 1 "cellfit-sheet: fx/psf2-w8.psf: not as many glyphs of the same width as the old font\n"
     same_bytes before.png sheet.png
+}
+
+@test "the glyph numbers stand in hex along the top and the left" {
+    run_sheet "$SAMPLE" sheet.png
+    expect 0 ""
+    [ "$(png_pixels sheet.png)" = "$((401 + LABEL_LEFT)) $((785 + LABEL_TOP))" ]
+    LABEL="60 60 60"
+    # a digit is 3 x 5 bits of 2 x 2 pixels. Over column 0 (cells 25 pixels wide from x = 36)
+    # a 0 stands at x = 46 to 51, y = 4 to 13: lit all round, its middle column dark but at
+    # its top and bottom; over column 1 a 1, whose top left is paper and middle lit
+    actual=$(png_pixels sheet.png 46 4  50 4  48 8  48 12  46 12  71 4  73 4  73 8)
+    [ "$actual" = "$(printf '%s\n' "$LABEL" "$LABEL" "$PAPER" "$LABEL" "$LABEL" "$PAPER" "$LABEL" "$LABEL")" ] ||
+        { echo "$actual"; return 1; }
+    # left of the second row (cells 49 high from y = 16): "10", right-aligned before the
+    # grid, vertically centred: its 1 at x = 18 to 23, its 0 at 26 to 31, y = 85 to 94
+    actual=$(png_pixels sheet.png 20 85  18 85  26 85  28 89  31 94)
+    [ "$actual" = "$(printf '%s\n' "$LABEL" "$PAPER" "$LABEL" "$PAPER" "$LABEL")" ] ||
+        { echo "$actual"; return 1; }
+    # the margins are paper elsewhere, and the grid starts at (36, 16)
+    [ "$(png_pixels sheet.png 0 0  35 15  2 20  36 16)" = "$(printf '%s\n' "$PAPER" "$PAPER" "$PAPER" "$GRID")" ]
 }
