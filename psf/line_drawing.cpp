@@ -1,6 +1,7 @@
 #include "psf/line_drawing.h"
 
 #include "font/font_image.h"
+#include "psf/unicode_table.h"
 
 #include <cstdint>
 
@@ -14,11 +15,6 @@ constexpr std::uint32_t shadesLast = 0x2593;
 constexpr std::size_t codePageFirst = 0xB0;
 constexpr std::size_t codePageLast = 0xDF;
 constexpr std::size_t codePageShadesLast = 0xB2;
-
-constexpr std::uint32_t psf1EntryEnd = 0xFFFF;
-constexpr std::uint32_t psf1SequenceStart = 0xFFFE;
-constexpr unsigned char psf2EntryEnd = 0xFF;
-constexpr unsigned char psf2SequenceStart = 0xFE;
 
 DrawingKind kindOfCode(std::uint32_t code) {
     if (code >= shadesFirst && code <= shadesLast) {
@@ -35,61 +31,15 @@ DrawingKind stronger(DrawingKind a, DrawingKind b) {
     return static_cast<unsigned char>(a) > static_cast<unsigned char>(b) ? a : b;
 }
 
-// The code point of the UTF-8 character at `at`, which is moved past it; 0 for a byte that
-// starts none. Only the characters a table holds for a glyph of its own matter here.
-std::uint32_t nextUtf8(const unsigned char*& at, const unsigned char* end) {
-    const unsigned lead = *at++;
-    if (lead < 0x80) {
-        return lead;
-    }
-    int continuations = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (continuations < 0 || end - at < continuations) {
-        return 0;
-    }
-    std::uint32_t code = lead & (0x3FU >> static_cast<unsigned>(continuations));
-    for (; continuations > 0; --continuations) {
-        code = code << 6U | (*at++ & 0x3FU);
-    }
-    return code;
-}
-
-// The glyph's own code points, before any sequence, in a PSF1 or PSF2 entry.
-DrawingKind kindOfEntry(PsfVersion version, const unsigned char* entry, std::size_t bytes) {
+// The stronger kind of the code points the glyph's entry gives it.
+DrawingKind kindOfEntry(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {
+    std::uint32_t codes[64];
+    const std::size_t count = entryCodes(font, entry, bytes, codes, sizeof codes / sizeof codes[0]);
     DrawingKind kind = DrawingKind::None;
-    const unsigned char* end = entry + bytes;
-    if (version == PsfVersion::Psf1) {
-        for (const unsigned char* at = entry; end - at >= 2; at += 2) {
-            const std::uint32_t code = at[0] | static_cast<std::uint32_t>(at[1]) << 8U;
-            if (code == psf1SequenceStart || code == psf1EntryEnd) {
-                break;
-            }
-            kind = stronger(kind, kindOfCode(code));
-        }
-        return kind;
-    }
-    for (const unsigned char* at = entry;
-         at < end && *at != psf2SequenceStart && *at != psf2EntryEnd;) {
-        kind = stronger(kind, kindOfCode(nextUtf8(at, end)));
+    for (std::size_t i = 0; i < count; ++i) {
+        kind = stronger(kind, kindOfCode(codes[i]));
     }
     return kind;
-}
-
-// The length of the entry at `entry`, its end marker included.
-std::size_t entryLength(PsfVersion version, const unsigned char* entry, const unsigned char* end) {
-    const unsigned char* at = entry;
-    if (version == PsfVersion::Psf1) {
-        while (end - at >= 2) {
-            const std::uint32_t code = at[0] | static_cast<std::uint32_t>(at[1]) << 8U;
-            at += 2;
-            if (code == psf1EntryEnd) {
-                break;
-            }
-        }
-    } else {
-        while (at < end && *at++ != psf2EntryEnd) {
-        }
-    }
-    return static_cast<std::size_t>(at - entry);
 }
 
 } // namespace
@@ -97,7 +47,7 @@ std::size_t entryLength(PsfVersion version, const unsigned char* entry, const un
 DrawingKind drawingKindOf(const PsfFont& font, std::size_t glyph, const unsigned char* entry,
                           std::size_t entryBytes) {
     if (font.hasTable) {
-        return kindOfEntry(font.version, entry, entryBytes);
+        return kindOfEntry(font, entry, entryBytes);
     }
     if (glyph < codePageFirst || glyph > codePageLast) {
         return DrawingKind::None;
@@ -115,8 +65,7 @@ std::size_t extendLineDrawing(const PsfFont& font, std::size_t newHeight, std::s
     const unsigned char* tableEnd = font.rest + font.tableBytes;
     std::size_t extended = 0;
     for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
-        const std::size_t entryBytes =
-            font.hasTable ? entryLength(font.version, entry, tableEnd) : 0;
+        const std::size_t entryBytes = font.hasTable ? entryLength(font, entry, tableEnd) : 0;
         const DrawingKind kind = drawingKindOf(font, glyph, entry, entryBytes);
         entry += entryBytes;
         if (kind == DrawingKind::None) {

@@ -9,7 +9,7 @@ GRID="90 140 220"
 LOST="220 30 30"
 DROPPED="250 222 222"
 ADDED="222 234 250"
-USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n'
+USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n       cellfit-sheet -t [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
 
 # The margins that hold the labels, above and left of the grid of cells.
 LABEL_TOP=16
@@ -234,7 +234,7 @@ CASES
 }
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
-    help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +3)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +6)
     try="Try 'cellfit-sheet --help'.\\n"
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_sheet "$help_lines" "cellfit-sheet (Cellfit) $(project_version)" sheet.png <<CASES
@@ -254,8 +254,16 @@ $SAMPLE sheet.png -q;0;;
 -c -a middle $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: middle: alignment must be top, bottom, center or least-loss\n$try
 --compare - - sheet.png;2;;cellfit-sheet: -: only one font can come from standard input\n$try
 -c missing $SAMPLE sheet.png;1;;cellfit-sheet: missing: No such file or directory\n
+-t;2;;cellfit-sheet: missing font operand\n$try
+-t $SAMPLE sheet.png;2;;cellfit-sheet: extra operand 'sheet.png'\n$try
+-t -c $SAMPLE;2;;cellfit-sheet: missing new operand\n$try
+--color $SAMPLE sheet.png;2;;cellfit-sheet: --color needs --text and --compare: colour marks what a comparison lost\n$try
+-t --color $SAMPLE;2;;cellfit-sheet: --color needs --text and --compare: colour marks what a comparison lost\n$try
+-t -c --color=maybe $SAMPLE $SAMPLE;2;;cellfit-sheet: maybe: --color must be always, never or auto\n$try
+--sample A -c $SAMPLE $SAMPLE;2;;cellfit-sheet: --sample draws one font: it takes no --compare\n$try
+--sample;2;;cellfit-sheet: option '--sample' requires an argument\n$try
 CASES
-    for option in --compare --align --quiet --help --version -c -a -q -h -V; do
+    for option in --compare --align --text --sample --color --quiet --help --version -c -a -t -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -362,4 +370,133 @@ cell_pixel() {
         { echo "$actual"; return 1; }
     # the margins are paper elsewhere, and the grid starts at (36, 16)
     [ "$(png_pixels sheet.png 0 0  35 15  2 20  36 16)" = "$(printf '%s\n' "$PAPER" "$PAPER" "$PAPER" "$GRID")" ]
+}
+
+# tiny.font: a headerless font of 3 lines whose glyph 0 is 80 00 80 and glyph 0x41 (A) is
+# ff 81 ff, all the others blank.
+tiny_font() {
+    python3 -c '
+import sys
+font = bytearray(256 * 3)
+font[0:3] = b"\x80\x00\x80"
+font[0x41 * 3:0x41 * 3 + 3] = b"\xff\x81\xff"
+sys.stdout.buffer.write(font)' >tiny.font
+}
+
+@test "--text draws the glyphs with half blocks, numbered in hex, as many to a row as fit" {
+    tiny_font
+    # 30 columns hold a row number and two cells of 8 and a space: rows of 2, 128 of them,
+    # each two lines of text (3 scan lines, the fourth blank), under the column numbers
+    status=0
+    COLUMNS=30 "$CELLFIT_SHEET" --text tiny.font >text 2>stderr || status=$?
+    [ "$status" -eq 0 ] && [ ! -s stderr ] || { cat stderr; return 1; }
+    [ "$(wc -l <text)" -eq 257 ]
+    printf '%s\n' "   0        1" "00 ▀" "   ▀" "02" "" >expected
+    head -n 5 text | diff expected - || return 1
+    # glyph 0x41 is in the row of 0x40, in its second column
+    [ "$(sed -n "$((1 + 0x40 + 1))p;$((1 + 0x40 + 2))p" text)" = "$(printf '40          █▀▀▀▀▀▀█\n            ▀▀▀▀▀▀▀▀')" ]
+    # wider terminals take more, a power of two: 80 columns 8, 200 columns 16
+    COLUMNS=80 "$CELLFIT_SHEET" -t tiny.font | head -n 1 | grep -qx '   0        1        2        3        4        5        6        7'
+    [ "$(COLUMNS=200 "$CELLFIT_SHEET" -t tiny.font | wc -l)" -eq $((1 + 16 * 2)) ]
+    # a PSF font, gzipped, of another width: the same reasons for bad input as for pictures
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    gzip -c fx/psf2-w6.psf >w6.gz
+    COLUMNS=80 "$CELLFIT_SHEET" -t w6.gz >w6.text
+    [ "$(wc -l <w6.text)" -eq $((1 + 256 / 8 * 6)) ]
+    run_sheet -t fx/psf2-short-table.psf
+    expect 1 "cellfit-sheet: fx/psf2-short-table.psf: truncated Unicode table\n"
+}
+
+@test "--sample draws a text in the font: through its Unicode table, or byte for byte" {
+    tiny_font
+    # two cells a row at 16 columns; a line end ends its row, or makes an empty one
+    status=0
+    COLUMNS=16 "$CELLFIT_SHEET" --sample $'AA\n\nA' tiny.font >text 2>stderr || status=$?
+    [ "$status" -eq 0 ] && [ ! -s stderr ] || { cat stderr; return 1; }
+    printf '%s\n' "█▀▀▀▀▀▀██▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀" "" "" "█▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀" | diff - text
+    # a PSF font's table: its glyph 1 is "!", glyph 3 also U+0403; U+4E2D it lacks, and it
+    # has no replacement glyph (U+FFFD), so that one is drawn blank and told
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    COLUMNS=80 "$CELLFIT_SHEET" --sample '!Ѓ中' fx/psf2-w8.psf >text 2>stderr
+    [ "$(cat stderr)" = "cellfit-sheet: fx/psf2-w8.psf: no glyph for U+4E2D; drawn blank" ]
+    python3 "$SOURCE_DIR/tests/psffont.py" glyphs fx/psf2-w8.psf | sed -n '3p;5p' >glyphs
+    python3 - glyphs text <<'PY'
+import sys
+rows = [bytes.fromhex(line) for line in open(sys.argv[1]).read().split()]
+text = open(sys.argv[2], encoding="utf-8").read().split("\n")[:-1]
+def half(top, bottom):
+    return " ▀▄█"[top + 2 * bottom]
+expected = []
+for pair in range(8):
+    line = ""
+    for glyph in rows:
+        for bit in range(8):
+            line += half(glyph[2 * pair] >> (7 - bit) & 1, glyph[2 * pair + 1] >> (7 - bit) & 1)
+    expected.append(line.rstrip())
+assert text == expected, (text, expected)
+PY
+}
+
+@test "--compare --text marks what was lost: red with colour, shades without" {
+    tiny_font
+    "$CELLFIT" tiny.font cut.font 4 </dev/null >/dev/null 2>&1
+    "$CELLFIT" tiny.font small.font 4 </dev/null >/dev/null 2>&1
+    # glyph 0x41 cut at the top instead: ff 81 ff 00 drawn as 81 ff 00 00
+    python3 -c '
+import sys
+font = bytearray(open("tiny.font", "rb").read())
+out = bytearray(256 * 4)
+for g in range(256):
+    out[g * 4:g * 4 + 2] = font[g * 3 + 1:g * 3 + 3]
+sys.stdout.buffer.write(out)' >raised.font
+    # compared as top-aligned: glyph 0x41's line 0 (ff) against 81, line 1 (81) against ff,
+    # line 2 (ff) against 00: lost are 6 pixels of line 0 and all 8 of line 2; glyph 0's two
+    # pixels, in lines 0 and 2, are lost too
+    COLUMNS=30 "$CELLFIT_SHEET" -t --color=never --compare tiny.font raised.font >never 2>stderr
+    [ "$(cat stderr)" = "cellfit-sheet: standard output: 16 lit pixels lost in 2 glyphs" ]
+    [ "$(sed -n "$((1 + 0x40 + 1))p;$((1 + 0x40 + 2))p" never)" = "$(printf '40          █▓▓▓▓▓▓█\n            ░░░░░░░░')" ]
+    COLUMNS=30 "$CELLFIT_SHEET" -qt --color=always -c tiny.font raised.font >always
+    red=$'\e[31m' paper=$'\e[41m' plain=$'\e[0m'
+    line=$(sed -n "$((1 + 0x40 + 1))p" always)
+    [ "$line" = "40          █${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}█" ]
+    [ "$(sed -n "$((1 + 0x40 + 2))p" always)" = "            $(printf "${red}▀${plain}%.0s" 1 2 3 4 5 6 7 8)" ]
+    # auto: no colour where standard output is no terminal; the same as never
+    COLUMNS=30 "$CELLFIT_SHEET" -qt -c tiny.font raised.font | cmp - never
+    COLUMNS=30 "$CELLFIT_SHEET" -qt --color -c tiny.font raised.font | cmp - always
+}
+
+@test "--text on a real terminal: its width, colour where it is one, and NO_COLOR heard" {
+    require tmux command -v tmux
+    tiny_font
+    python3 -c '
+import sys
+font = bytearray(open("tiny.font", "rb").read())
+out = bytearray(256 * 4)
+for g in range(256):
+    out[g * 4:g * 4 + 2] = font[g * 3 + 1:g * 3 + 3]
+sys.stdout.buffer.write(out)' >raised.font
+    # a terminal 40 columns wide, new for each run, that keeps what it showed
+    for colour in on off; do
+        environment=""
+        [ "$colour" = on ] || environment="NO_COLOR=1"
+        socket=$BASE/tmux-$colour
+        tmux -S "$socket" -f /dev/null new-session -d -x 40 -y 60 \
+            "env -u COLUMNS $environment '$CELLFIT_SHEET' -qt -c tiny.font raised.font; sleep 30" ||
+            return 1
+        tmux -S "$socket" set-option -g history-limit 1000
+        for _ in $(seq 50); do
+            tmux -S "$socket" capture-pane -e -p -S -400 -t 0 >"pane-$colour"
+            grep -q '^F0' "pane-$colour" && break
+            sleep 0.1
+        done
+        tmux -S "$socket" kill-server
+    done
+    # 40 columns, the terminal's own: two cells of 8 a row (four would take 41), so glyph
+    # 0x41 is the second cell of the row of 0x40
+    grep -q '^40 ' pane-on && grep -q '^40 ' pane-off || { cat pane-on; return 1; }
+    [ "$(grep -c '^   0        1$' pane-on)" -eq 1 ] || { grep '^   0' pane-on; return 1; }
+    # the lost pixels in red where the terminal is one, and no colour with NO_COLOR
+    grep -A1 '^40 ' pane-on | grep -q $'\e\\[31m' || { cat -v pane-on | grep -A1 '^40'; return 1; }
+    ! grep -q $'\e\\[3[0-9]m\|\e\\[4[0-9]m' pane-off || { cat -v pane-off | grep -A1 '^40'; return 1; }
+    grep -A1 '^40 ' pane-off | grep -q '░░░░░░░░'
 }

@@ -45,6 +45,11 @@ REFUSALS = [
     # after a table, and after the glyphs of a font that has none
     ("after the end of the font", ("trailing garbage", "bad input length")),
 ]
+# A frame of line drawing, from the screen's second line: its sides must join
+# from one line of text to the next in a font grown with cellfit-psf, and show gaps where
+# the line drawing was padded blank.
+FRAME = ["\u250c\u2500\u2500\u2510", "\u2502  \u2502", "\u2514\u2500\u2500\u2518"]
+FRAME_FONTS = {"frame-extended.psf": True, "frame-blank.psf": False}
 # A line with descenders, for the README's pictures.
 SAMPLE_TEXT = "Quick jumpy gig: g j p q y _ , Ç ç ; ÀÉÎ"
 PICTURE_COLUMNS = 46
@@ -343,6 +348,10 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     fonts["Uni3-TerminusBold32x16-14.psf"] = convert(
         cellfit_psf, os.path.join(consolefonts, "Uni3-TerminusBold32x16.psf.gz"), 14,
         "Uni3-TerminusBold32x16-14.psf")
+    # default8x9 grown to 14 lines, its line drawing extended and padded blank, for the frame
+    for name, extend in FRAME_FONTS.items():
+        fonts[name] = convert(cellfit_psf, os.path.join(consolefonts, "default8x9.psf.gz"), 14, name,
+                              *([] if extend else ["--no-extend"]))
     # under fbcon (vesafb), glyphs of other widths than 8
     framebuffer_fonts = {}
     for source in ("Uni3-TerminusBold32x16.psf.gz", "CyrAsia-Terminus12x6.psf.gz"):
@@ -377,11 +386,54 @@ def run_guest(work, vmlinuz, fonts, text_mode, pictures):
             except AssertionError as error:
                 print(f"console test: {error}")
                 failures += 1
+        if text_mode:
+            for name, extend in FRAME_FONTS.items():
+                try:
+                    print("vgacon: " + check_frame(guest, work, name, extend, pictures))
+                except AssertionError as error:
+                    print(f"console test: {error}")
+                    failures += 1
         if pictures:
             take_pictures(guest, work, pictures)
     finally:
         guest.close()
     return failures
+
+
+def check_frame(guest, work, name, extend, pictures):
+    """Draws FRAME in the font (14 lines, VGA text mode) and checks, at each line of text the
+    frame's sides cross, that the pixel rows on both sides of the boundary are lit in the
+    stroke's columns: joined where the line drawing was extended, a gap where it was not."""
+    height = 14
+    guest.send(f"load {name}")
+    guest.until("guest: end")
+    guest.send("lines " + "\\n".join(FRAME))
+    guest.until("guest: shown")
+    width, _, pixels = guest.screenshot(os.path.join(work, f"{name}-frame.ppm"))
+
+    def lit(x, y):
+        return pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0"
+
+    # the left side: text column 0; its stroke, the columns lit in the middle of the
+    # vertical line's own cell (text line 2)
+    middle = 2 * height + 4
+    stroke = [x for x in range(CELL_WIDTH) if lit(x, middle)]
+    if not stroke:
+        raise AssertionError(f"{name}: no vertical line drawn in the frame")
+    joins = []
+    for boundary in (2 * height, 3 * height):  # corner to side, side to corner
+        joins.append(all(lit(x, boundary - 1) and lit(x, boundary) for x in stroke))
+    if extend and not all(joins):
+        raise AssertionError(f"{name}: the frame's side has a gap between lines of text")
+    if not extend and any(joins):
+        raise AssertionError(f"{name}: the frame's side joins though its line drawing was padded blank")
+    if pictures:
+        rows = [pixels[y * width * 3:y * width * 3 + 5 * CELL_WIDTH * 3] for y in range(5 * height)]
+        doubled = [b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3)) for row in rows]
+        picture = f"console-frame-{'extended' if extend else 'blank'}.png"
+        write_png(os.path.join(pictures, picture), 2 * 5 * CELL_WIDTH, 2 * len(rows),
+                  b"".join(row for row in doubled for _ in range(2)))
+    return f"{name}: the frame's sides {'join' if extend else 'show gaps'} from line to line, as the font was made"
 
 
 def take_pictures(guest, work, pictures):

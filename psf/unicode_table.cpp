@@ -1,0 +1,98 @@
+#include "psf/unicode_table.h"
+
+namespace cellfit {
+namespace {
+
+constexpr std::uint32_t psf1EntryEnd = 0xFFFF;
+constexpr std::uint32_t psf1SequenceStart = 0xFFFE;
+constexpr unsigned char psf2EntryEnd = 0xFF;
+constexpr unsigned char psf2SequenceStart = 0xFE;
+
+std::uint32_t little16(const unsigned char* bytes) {
+    return bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8U;
+}
+
+// The code point of the UTF-8 character at `at`, which is moved past it, as setfont reads
+// UTF-8 (forms of up to six bytes); 0xFFFD for bytes that are none.
+std::uint32_t nextUtf8(const unsigned char*& at, const unsigned char* end) {
+    const unsigned lead = *at++;
+    if (lead < 0x80) {
+        return lead;
+    }
+    int continuations = 0;
+    for (unsigned bit = 0x40; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
+        ++continuations;
+    }
+    if (continuations < 1 || end - at < continuations) {
+        return 0xFFFD;
+    }
+    std::uint32_t code = lead & (0x3FU >> static_cast<unsigned>(continuations));
+    for (; continuations > 0; --continuations) {
+        code = code << 6U | (*at++ & 0x3FU);
+    }
+    return code;
+}
+
+} // namespace
+
+std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end) {
+    const unsigned char* at = entry;
+    if (font.version == PsfVersion::Psf1) {
+        while (end - at >= 2) {
+            const std::uint32_t code = little16(at);
+            at += 2;
+            if (code == psf1EntryEnd) {
+                break;
+            }
+        }
+    } else {
+        while (at < end && *at++ != psf2EntryEnd) {
+        }
+    }
+    return static_cast<std::size_t>(at - entry);
+}
+
+std::size_t entryCodes(const PsfFont& font, const unsigned char* entry, std::size_t bytes,
+                       std::uint32_t* codes, std::size_t room) {
+    const unsigned char* end = entry + bytes;
+    std::size_t count = 0;
+    if (font.version == PsfVersion::Psf1) {
+        for (const unsigned char* at = entry; end - at >= 2 && count < room; at += 2) {
+            const std::uint32_t code = little16(at);
+            if (code == psf1SequenceStart || code == psf1EntryEnd) {
+                break;
+            }
+            codes[count++] = code;
+        }
+        return count;
+    }
+    for (const unsigned char* at = entry;
+         at < end && *at != psf2SequenceStart && *at != psf2EntryEnd && count < room;) {
+        codes[count++] = nextUtf8(at, end);
+    }
+    return count;
+}
+
+bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph) {
+    if (!font.hasTable) {
+        return false;
+    }
+    const unsigned char* entry = font.rest;
+    const unsigned char* end = font.rest + font.tableBytes;
+    for (std::size_t g = 0; g < font.glyphs; ++g) {
+        const std::size_t bytes = entryLength(font, entry, end);
+        std::uint32_t codes[64];
+        const std::size_t count =
+            entryCodes(font, entry, bytes, codes, sizeof codes / sizeof codes[0]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (codes[i] == code) {
+                glyph = g;
+                return true;
+            }
+        }
+        entry += bytes;
+    }
+    return false;
+}
+
+} // namespace cellfit

@@ -1,0 +1,197 @@
+#include "sheet/text_sheet.h"
+
+#include <cstring>
+
+namespace cellfit {
+namespace {
+
+constexpr char upperHalf[] = "\u2580";
+constexpr char lowerHalf[] = "\u2584";
+constexpr char fullBlock[] = "\u2588";
+constexpr char lightShade[] = "\u2591";
+constexpr char darkShade[] = "\u2593";
+constexpr char redInk[] = "\033[31m";
+constexpr char redPaper[] = "\033[41m";
+constexpr char plain[] = "\033[0m";
+// The most a character takes: a colour, a block, and the colour's end.
+constexpr std::size_t characterBytes =
+    sizeof redPaper - 1 + sizeof fullBlock - 1 + sizeof plain - 1;
+constexpr std::size_t maxLabelDigits = 8;
+
+// What a text character shows of one pixel: paper, ink, or a pixel a comparison lost.
+enum class Dot : unsigned char { Paper, Ink, Lost };
+
+std::size_t cellLines(const TextLayout& layout) {
+    return layout.sheet->cellLines;
+}
+
+std::size_t linesPerRow(const TextLayout& layout) {
+    return (cellLines(layout) + 1) / 2;
+}
+
+std::size_t rows(const TextLayout& layout) {
+    return (layout.cells + layout.perRow - 1) / layout.perRow;
+}
+
+std::size_t hexDigits(std::size_t value) {
+    std::size_t digits = 1;
+    while (digits < maxLabelDigits && (value >> (4 * digits)) != 0) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The digits of the grid's row numbers: those of the last row's first glyph, two at least.
+std::size_t rowDigits(const TextLayout& layout) {
+    const std::size_t digits = hexDigits((rows(layout) - 1) * layout.perRow);
+    return digits < 2 ? 2 : digits;
+}
+
+std::size_t glyphAt(const TextLayout& layout, std::size_t cell) {
+    return layout.glyphs == nullptr ? cell : layout.glyphs[cell];
+}
+
+Dot dotOf(const TextLayout& layout, std::size_t cell, std::size_t cellLine, std::size_t bit) {
+    const std::size_t glyph = glyphAt(layout, cell);
+    if (glyph == blankCell || cellLine >= cellLines(layout)) {
+        return Dot::Paper;
+    }
+    switch (cellPixel(*layout.sheet, glyph, cellLine, bit)) {
+    case CellPixel::Ink:
+        return Dot::Ink;
+    case CellPixel::Lost:
+        return Dot::Lost;
+    case CellPixel::Paper:
+    case CellPixel::Dropped:
+    case CellPixel::Added:
+        break;
+    }
+    return Dot::Paper;
+}
+
+// Copies `text` without its terminating zero: a line is ended by its line end.
+char* put(char* out, const char* text) {
+    while (*text != '\0') {
+        *out++ = *text++;
+    }
+    return out;
+}
+
+char* putHex(char* out, std::size_t value, std::size_t digits) {
+    for (std::size_t place = digits; place > 0; --place) {
+        *out++ = "0123456789ABCDEF"[(value >> (4 * (place - 1))) & 0xFU];
+    }
+    return out;
+}
+
+char* putSpaces(char* out, std::size_t count) {
+    std::memset(out, ' ', count);
+    return out + count;
+}
+
+// One character: the upper pixel `top` over the lower `bottom`.
+char* putDots(char* out, Dot top, Dot bottom, bool colour) {
+    const bool topInk = top == Dot::Ink;
+    const bool bottomInk = bottom == Dot::Ink;
+    const bool anyLost = top == Dot::Lost || bottom == Dot::Lost;
+    if (!anyLost) {
+        return put(out, topInk && bottomInk ? fullBlock
+                        : topInk            ? upperHalf
+                        : bottomInk         ? lowerHalf
+                                            : " ");
+    }
+    if (!colour) {
+        return put(out, topInk || bottomInk ? darkShade : lightShade);
+    }
+    if (topInk || bottomInk) {
+        // the ink in the terminal's own colour, over red where the pixel was lost
+        out = put(out, redPaper);
+        out = put(out, topInk ? upperHalf : lowerHalf);
+        return put(out, plain);
+    }
+    out = put(out, redInk);
+    out = put(out, top == Dot::Lost && bottom == Dot::Lost ? fullBlock
+                   : top == Dot::Lost                      ? upperHalf
+                                                           : lowerHalf);
+    return put(out, plain);
+}
+
+// The line of column numbers over the grid.
+char* putColumnNumbers(const TextLayout& layout, char* out) {
+    out = putSpaces(out, rowDigits(layout) + 1);
+    const std::size_t width = layout.sheet->font.width;
+    for (std::size_t column = 0; column < layout.perRow; ++column) {
+        const std::size_t digits = hexDigits(column);
+        out = putHex(out, column, digits);
+        out = putSpaces(out, width + 1 > digits ? width + 1 - digits : 1);
+    }
+    return out;
+}
+
+// The cells of text line `line`: the row's number first, in a grid, then each cell's
+// pixels, two scan lines to a character.
+char* putCells(const TextLayout& layout, std::size_t line, char* at) {
+    const std::size_t inText = layout.grid ? line - 1 : line;
+    const std::size_t row = inText / linesPerRow(layout);
+    const std::size_t pair = inText % linesPerRow(layout);
+    const std::size_t width = layout.sheet->font.width;
+    if (layout.grid) {
+        const std::size_t digits = rowDigits(layout);
+        at = pair == 0 ? putHex(at, row * layout.perRow, digits) : putSpaces(at, digits);
+        *at++ = ' ';
+    }
+    for (std::size_t column = 0; column < layout.perRow; ++column) {
+        const std::size_t cell = row * layout.perRow + column;
+        for (std::size_t bit = 0; bit < width; ++bit) {
+            const Dot top = cell < layout.cells ? dotOf(layout, cell, 2 * pair, bit) : Dot::Paper;
+            const Dot bottom =
+                cell < layout.cells ? dotOf(layout, cell, 2 * pair + 1, bit) : Dot::Paper;
+            at = putDots(at, top, bottom, layout.colour);
+        }
+        if (layout.grid) {
+            *at++ = ' ';
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, bool grid) {
+    if (!grid) {
+        const std::size_t fit = columns / (glyphWidth == 0 ? 1 : glyphWidth);
+        return fit == 0 ? 1 : fit;
+    }
+    // a row number of up to four digits and a space, then each cell and a space
+    const std::size_t room = columns > 5 ? columns - 5 : 0;
+    std::size_t perRow = 1;
+    while (perRow * 2 * (glyphWidth + 1) <= room) {
+        perRow *= 2;
+    }
+    return perRow;
+}
+
+std::size_t textLines(const TextLayout& layout) {
+    return (layout.grid ? 1 : 0) + rows(layout) * linesPerRow(layout);
+}
+
+std::size_t textLineBytes(const TextLayout& layout) {
+    const std::size_t width = layout.sheet->font.width;
+    return maxLabelDigits + 1 + layout.perRow * (width * characterBytes + maxLabelDigits + 1) + 1;
+}
+
+std::size_t drawTextLine(const TextLayout& layout, std::size_t line, char* out) {
+    char* at = out;
+    if (layout.grid && line == 0) {
+        at = putColumnNumbers(layout, at);
+    } else {
+        at = putCells(layout, line, at);
+    }
+    // no blanks at the end of a line
+    while (at > out && at[-1] == ' ') {
+        --at;
+    }
+    *at++ = '\n';
+    return static_cast<std::size_t>(at - out);
+}
+} // namespace cellfit
