@@ -8,11 +8,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit_psf=$(realpath "${1:-$root/build/default/cellfit-psf}")
 font=${2:-/usr/share/consolefonts/Uni3-TerminusBold32x16.psf.gz}
-if [ ! -f "$font" ]; then
-    echo "psf-cost: no $font here (Debian's console-setup-linux has it)" >&2
-    [ "${CI:-}" = true ] && exit 1
-    exit 77 # skipped
-fi
+# What is missing is said, and skips the check (77), but where everything is required.
+missing() {
+    echo "psf-cost: skipped: no $1 here" >&2
+    [ "${CELLFIT_REQUIRE_ALL:-}" = 1 ] && exit 1
+    exit 77
+}
+[ -f "$font" ] || missing "$font (Debian's console-setup-linux has it)"
+command -v valgrind >/dev/null || missing "valgrind, which counts the instructions"
+command -v gzip >/dev/null || missing gzip
 font=$(realpath "$font")
 
 work=$(mktemp -d)

@@ -7,6 +7,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit=$(realpath "${1:-$root/build/default/cellfit}")
 limit=1.25
 
+# What is missing is said, and skips the check (77), but where everything is required.
+missing() {
+    echo "startup: skipped: no $1 here" >&2
+    [ "${CELLFIT_REQUIRE_ALL:-}" = 1 ] && exit 1
+    exit 77
+}
+command -v valgrind >/dev/null || missing "valgrind, which counts the instructions"
+command -v readelf >/dev/null || missing "readelf (binutils)"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -25,5 +34,10 @@ ratio=$(awk -v a="$conversion" -v b="$baseline" 'BEGIN { printf "%.3f", a / b }'
 echo "startup: /bin/true $baseline instructions, one conversion $conversion: ratio $ratio (limit $limit)"
 echo "startup: shared libraries needed: $needed"
 [ "$needed" = "libc.so.6 " ] || { echo "startup: cellfit must need the C library alone" >&2; exit 1; }
+# The limit was measured on amd64; elsewhere the figure is told, not judged.
+if [ "$(uname -m)" != x86_64 ]; then
+    echo "startup: the limit holds on x86_64 only, where it was measured; $(uname -m) is not judged"
+    exit 0
+fi
 awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r <= l) }' ||
     { echo "startup: over the limit" >&2; exit 1; }

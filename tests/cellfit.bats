@@ -181,8 +181,10 @@ CASES
 @test "an input font that a FIFO delivers in pieces is read whole" {
     mkfifo pipe
     (head -c 2048 "$SAMPLE"; sleep 0.3; tail -c 2048 "$SAMPLE") >pipe &
+    writer=$!
     run_cellfit pipe out.font 14
-    wait
+    # its own job alone: bats' time limit runs a job of its own beside the test
+    wait "$writer"
     expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
     fontbytes resize "$SAMPLE" 14 >expected.font
     same_bytes expected.font out.font

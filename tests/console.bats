@@ -12,7 +12,8 @@ load helpers
         "$CELLFIT_PSF" "$SAMPLE" >report 2>&1 || status=$?
     cat report >&3
     if [ "$status" -eq 77 ]; then
-        [ "${CI:-}" != true ] || { echo "under CI=true the console test must run: $(cat report)"; return 1; }
+        [ "${CELLFIT_REQUIRE_ALL:-}" != 1 ] ||
+            { echo "with CELLFIT_REQUIRE_ALL=1 the console test must run: $(cat report)"; return 1; }
         skip "$(cat report)"
     fi
     [ "$status" -eq 0 ] || { cat report; return 1; }

@@ -98,13 +98,14 @@ as_nobody() {
     runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 }
 
-# Skips a test whose facility is missing, except under CI, where it must run.
+# require WHAT COMMAND...: skips the test, with the reason, when COMMAND fails, as WHAT is
+# missing here; with CELLFIT_REQUIRE_ALL=1 (the project's own CI sets it), fails instead.
 require() {
     local what=$1
     shift
     if ! "$@" >/dev/null 2>&1; then
-        if [ "${CI:-}" = true ]; then
-            echo "needed under CI: $what"
+        if [ "${CELLFIT_REQUIRE_ALL:-}" = 1 ]; then
+            echo "needed with CELLFIT_REQUIRE_ALL=1: $what"
             return 1
         fi
         skip "no $what here"

@@ -4,6 +4,7 @@
 load helpers
 
 @test "the manual pages render without a warning" {
+    require "groff (groff-base)" command -v groff || return 1
     for page in "$SOURCE_DIR"/man/*.1; do
         warnings=$(groff -man -ww -z "$page" 2>&1)
         [ -z "$warnings" ] || { echo "$page: $warnings"; return 1; }
@@ -11,6 +12,7 @@ load helpers
 }
 
 @test "the manual page lists every message cellfit can print" {
+    require "man (man-db)" command -v man || return 1
     grep -o '"[^"]*"' "$SOURCE_DIR/app/messages.cpp" | sed -n 's/^"\([A-Z][a-z][^%\\]*\).*/\1/p' |
         sed 's/[: ]*$//' | sort -u >messages
     rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit.1" 2>/dev/null | tr -s ' ')
@@ -21,6 +23,7 @@ load helpers
 }
 
 @test "the manual page of cellfit-psf gives every reason it can print" {
+    require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
     grep -oh 'fail([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^fail([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]

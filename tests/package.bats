@@ -4,27 +4,31 @@
 
 load helpers
 
-# One package for the whole file, built from the source tree as a Debian build would.
+# One package for the whole file, built from the committed tree as a Debian build would,
+# without its tests, which run here already.
 setup_file() {
     export PACKAGE_DIR=$BATS_FILE_TMPDIR/package
-    if command -v dpkg-buildflags >/dev/null && git -C "$SOURCE_DIR" rev-parse 2>/dev/null; then
-        "$SOURCE_DIR/tools/make-package.sh" "$PACKAGE_DIR" >"$BATS_FILE_TMPDIR/deb" \
-            2>"$BATS_FILE_TMPDIR/build.log" || { cat "$BATS_FILE_TMPDIR/build.log" >&3; return 1; }
+    if command -v dpkg-buildpackage dh >/dev/null && git -C "$SOURCE_DIR" rev-parse 2>/dev/null; then
+        DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck "$SOURCE_DIR/tools/make-package.sh" \
+            "$PACKAGE_DIR" >"$BATS_FILE_TMPDIR/changes" 2>"$BATS_FILE_TMPDIR/build.log" ||
+            { cat "$BATS_FILE_TMPDIR/build.log" >&3; return 1; }
     fi
 }
 
 need_package() {
-    require "a package build (dpkg-dev and a git checkout)" test -s "$BATS_FILE_TMPDIR/deb" ||
-        return 1
-    DEB=$(cat "$BATS_FILE_TMPDIR/deb")
+    require "a package build (dpkg-dev, debhelper and a git checkout)" \
+        test -s "$BATS_FILE_TMPDIR/changes" || return 1
+    CHANGES=$(cat "$BATS_FILE_TMPDIR/changes")
+    DEB=$(ls "$PACKAGE_DIR"/cellfit_*.deb)
 }
 
-@test "lintian finds no error and no warning" {
+@test "lintian --pedantic finds no error and no warning in the source and binary packages" {
     need_package || return 1
     require lintian command -v lintian || return 1
-    lintian --fail-on error,warning --display-info "$DEB" 2>&1 | grep -v 'root privileges' >report || true
+    lintian --pedantic --fail-on error,warning --display-info "$CHANGES" 2>&1 |
+        grep -v 'root privileges' >report || true
     cat report
-    lintian --fail-on error,warning "$DEB" 2>/dev/null
+    lintian --pedantic --fail-on error,warning "$CHANGES" 2>/dev/null
 }
 
 @test "the package's control fields and files" {
@@ -34,6 +38,7 @@ need_package() {
         "-rwxr-xr-x root/root ./usr/bin/cellfit" \
         "-rwxr-xr-x root/root ./usr/bin/cellfit-psf" \
         "-rwxr-xr-x root/root ./usr/bin/cellfit-sheet" \
+        "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.Debian.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/copyright" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-psf.1.gz" \
@@ -41,18 +46,21 @@ need_package() {
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit.1.gz" >expected
     diff expected contents
     [ "$(dpkg-deb -f "$DEB" Package)" = cellfit ]
-    [ "$(dpkg-deb -f "$DEB" Version)" = 1.10 ]
+    [ "$(dpkg-deb -f "$DEB" Version)" = 1.10-1 ]
     depends=$(dpkg-deb -f "$DEB" Depends)
     [[ $depends == *libc6* ]]
     [[ $depends == *libpng16-16* ]]
     [[ $depends == *zlib1g* ]]
     maintainer=$(dpkg-deb -f "$DEB" Maintainer)
     [[ $maintainer =~ ^[^@]+\ \<[^@]+@[a-z0-9-]+\.[a-z]+\>$ ]]
-    # the synopsis, then the extended description, as its file has it: every line indented
-    # by one blank, an empty line written " .", nothing escaped
+    # the synopsis, then the extended description, as debian/control has it
     [ "$(dpkg-deb -f "$DEB" Description | head -n 1)" = "change the character height of bitmap screen fonts" ]
-    dpkg-deb -f "$DEB" Description | tail -n +2 | sed 's/^ //; s/^\.$//' >description
-    diff "$SOURCE_DIR/packaging/description.txt" description
+    dpkg-deb -f "$DEB" Description | tail -n +2 >description
+    sed -n '/^Description: /,$p' "$SOURCE_DIR/packaging/debian/control" | tail -n +2 | cut -c2- >expected
+    diff expected description
+    # the source package: the orig tarball, the Debian tarball, and the description
+    ls "$PACKAGE_DIR"/cellfit_1.10.orig.tar.gz "$PACKAGE_DIR"/cellfit_1.10-1.debian.tar.xz \
+        "$PACKAGE_DIR"/cellfit_1.10-1.dsc
 }
 
 @test "the binaries are stripped and hardened, and cellfit still needs the C library alone" {
@@ -86,7 +94,8 @@ need_package() {
         grep -q "^NAME" page.txt
         grep -q "^ *$page " page.txt || { head page.txt; return 1; }
     done
-    zcat root/usr/share/doc/cellfit/changelog.gz | head -n 1 | grep -q '^cellfit (1\.10) '
+    zcat root/usr/share/doc/cellfit/changelog.gz | head -n 1 | grep -qx 'Cellfit NEWS, newest first.'
+    zcat root/usr/share/doc/cellfit/changelog.Debian.gz | head -n 1 | grep -q '^cellfit (1\.10-1) '
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
         root/usr/share/doc/cellfit/copyright
 }
@@ -96,8 +105,9 @@ need_package() {
     for build in first second; do
         git clone -q "$SOURCE_DIR" "$build/cellfit-$RANDOM"
         [ $build = second ] || sleep 2
-        (cd "$build"/cellfit-* && tools/make-package.sh "$WORK/$build-deb" >/dev/null 2>"$WORK/$build.log") ||
+        (cd "$build"/cellfit-* && DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck \
+            tools/make-package.sh "$WORK/$build-deb" >/dev/null 2>"$WORK/$build.log") ||
             { cat "$WORK/$build.log"; return 1; }
     done
-    cmp first-deb/*.deb second-deb/*.deb
+    cmp first-deb/cellfit_*.deb second-deb/cellfit_*.deb
 }

@@ -122,8 +122,9 @@ CASES
     run_sheet "$SAMPLE" expected.png
     mkfifo pipe
     cat pipe >through-fifo &
+    reader=$!
     run_sheet "$SAMPLE" pipe
-    wait
+    wait "$reader"
     expect 0 ""
     same_bytes expected.png through-fifo || return 1
     [ -p pipe ] || return 1
@@ -148,10 +149,11 @@ CASES
     need_strace
     mkfifo pipe
     cat pipe >received &
+    reader=$!
     status=0
     "${traced[@]}" -qq -o /dev/null -P "$PWD/pipe" -e trace=write -e inject=write:error=EIO:when=1 \
         sh -c 'exec "$@" 2>&-' sh "$CELLFIT_SHEET" "$SAMPLE" pipe </dev/null >stdout || status=$?
-    wait
+    wait "$reader"
     [ "$status" -eq 1 ]
     [ ! -s received ] || { cat -A received; return 1; }
 }

@@ -72,7 +72,7 @@ make_target() {
     file) cp old out ;;
     link-to-file) mkdir -p elsewhere && cp old elsewhere/target && ln -s elsewhere/target out ;;
     dangling-link) ln -s nowhere/target out ;;
-    fifo) mkfifo out && { timeout 10 cat out >received & } ;;
+    fifo) mkfifo out && { timeout 10 cat out >received & } && reader=$! ;;
     device) mknod out c 1 3 ;; # the null device, made here
     full-device) mknod out c 1 7 ;;
     pipe) ln -s /proc/self/fd/1 out ;;
@@ -90,7 +90,7 @@ check_target() {
         [ "$1" != link-to-file ] || same_bytes old elsewhere/target ;;
     into)
         case $1 in
-        fifo) wait && [ -p out ] && same_bytes "$expected" received ;;
+        fifo) wait "$reader" && [ -p out ] && same_bytes "$expected" received ;;
         device | full-device) [ -c out ] ;;
         pipe) same_bytes "$expected" received && [ "$(readlink out)" = /proc/self/fd/1 ] ;;
         esac ;;

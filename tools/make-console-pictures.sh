@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/default}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$root/tests/console/console_test.py" "${CELLFIT_CONSOLE_CACHE:-$build/console-cache}" \
+# Asked for, so the kernels are downloaded if they are not in the cache.
+CELLFIT_CONSOLE_DOWNLOAD=1 python3 "$root/tests/console/console_test.py" "${CELLFIT_CONSOLE_CACHE:-$build/console-cache}" \
     "$work/run" "$build/cellfit" "$build/cellfit-psf" "$root/samples/frame-8x16.font" "$root/docs/pictures"
 echo "console pictures written to $root/docs/pictures"

@@ -1,34 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a git checkout, as a Debian build would: with the flags
-# that dpkg-buildflags gives for full hardening, and SOURCE_DATE_EPOCH from the last
-# commit, so that the same commit always gives the same bytes.
+# Builds the Debian source and binary packages as a Debian developer would: an orig
+# tarball made by git archive of the release tag (v1.10; the last commit where there is no
+# such tag), packaging/debian as its debian/, and dpkg-buildpackage, which needs no root.
 # Usage: tools/make-package.sh [output directory]   (default: build/package)
-# Prints the path of the .deb, which goes into the output directory.
+#   DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES are passed on (nocheck builds without tests).
+# Prints the path of the .changes file, beside the packages in the output directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=$(realpath -m "${1:-$root/build/package}")
-# Inside the source tree, whose path the compiler writes as ".": so the build's path
-# reaches no build ID.
-build=$root/build/package-tree
+version=$(sed -n 's/^project(cellfit VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+[ "${debian_version%-*}" = "$version" ] ||
+    { echo "make-package: packaging/debian/changelog is at $debian_version, the project at $version" >&2; exit 1; }
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) ||
-        { echo "make-package: not a git checkout: set SOURCE_DATE_EPOCH" >&2; exit 1; }
-fi
-export SOURCE_DATE_EPOCH
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# Run from the source root: its path in debug information becomes "." (fixfilepath).
-cppflags=$(dpkg-buildflags --get CPPFLAGS)
-cxxflags=$(dpkg-buildflags --get CXXFLAGS)
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-
-# The umask would otherwise reach the modes of the files installed for packing.
-umask 022
-cmake -S . -B "$build" --fresh -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
-    -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >&2
-cmake --build "$build" -j "$(nproc)" >&2
-rm -f "$out"/*.deb
-(cd "$build" && cpack -G DEB -B "$out" >&2)
-rm -rf "$out/_CPack_Packages"
-ls "$out"/*.deb
+release=v$version
+git rev-parse -q --verify "refs/tags/$release" >/dev/null || release=HEAD
+rm -rf "$out"
+mkdir -p "$out"
+# The tarball's time stamps are the commit's; gzip -n adds none of its own.
+git archive --format=tar --prefix="cellfit-$version/" "$release" | gzip -9n >"$out/cellfit_$version.orig.tar.gz"
+tar -xzf "$out/cellfit_$version.orig.tar.gz" -C "$out"
+cp -a "$out/cellfit-$version/packaging/debian" "$out/cellfit-$version/debian"
+(cd "$out/cellfit-$version" && umask 022 && dpkg-buildpackage --no-sign -sa >&2)
+ls "$out"/cellfit_"$debian_version"_*.changes

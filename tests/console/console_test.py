@@ -13,8 +13,9 @@ font the console refuses (RULES, which are cellfit-psf's own) must be refused.
 Two kernels are booted: Debian's cloud kernel, whose console is the VGA text mode
 (vgacon, 9-pixel cells), and its generic one with vesafb, whose console is a framebuffer
 (fbcon), for glyphs of other widths than 8. CACHE keeps what is downloaded (the kernels,
-unpacked from their packages with dpkg -x, never installed) between runs; WORK is
-scratch. With PICTURES, the README's screenshots of Terminus on the text console, as
+unpacked from their packages with dpkg -x, never installed) between runs, and they are
+downloaded only with CELLFIT_CONSOLE_DOWNLOAD=1: without it and without them in the
+cache, the test is skipped. WORK is scratch. With PICTURES, the README's screenshots of Terminus on the text console, as
 installed and cut to 14 lines, are written there. Exits 77 (skipped)
 when QEMU, busybox or the kernel cannot be had, 1 on a failure, 0 when all is well.
 """
@@ -67,6 +68,8 @@ def kernel(cache, package):
     """Debian's kernel of `package`, unpacked from its package into CACHE/package."""
     cache = os.path.join(cache, package)
     found = [name for name in os.listdir(cache) if name.startswith("vmlinuz-")] if os.path.isdir(cache) else []
+    if not found and os.environ.get("CELLFIT_CONSOLE_DOWNLOAD") != "1":
+        skip(f"no {package} kernel in {cache}; CELLFIT_CONSOLE_DOWNLOAD=1 lets the test download it")
     if not found:
         os.makedirs(cache, exist_ok=True)
         depends = subprocess.run(["apt-cache", "depends", package], capture_output=True, text=True).stdout
@@ -301,6 +304,8 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
         skip("no busybox (busybox-static)")
     if not shutil.which("setfont"):
         skip("no setfont (kbd)")
+    text_kernel = kernel(cache, "linux-image-cloud-amd64")
+    framebuffer_kernel = kernel(cache, "linux-image-amd64")
     os.makedirs(work, exist_ok=True)
     fonts = {}  # name -> (bytes, cellfit-psf's warnings)
 
@@ -361,10 +366,8 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     # the widest that setfont takes, which only a framebuffer loads
     framebuffer_fonts["psf2-w32-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-w32.psf"), 14,
                                                    "fb-psf2-w32-14.psf")
-    failures = run_guest(os.path.join(work, "vgacon"), kernel(cache, "linux-image-cloud-amd64"), fonts, True,
-                         pictures)
-    failures += run_guest(os.path.join(work, "fbcon"), kernel(cache, "linux-image-amd64"), framebuffer_fonts,
-                          False, None)
+    failures = run_guest(os.path.join(work, "vgacon"), text_kernel, fonts, True, pictures)
+    failures += run_guest(os.path.join(work, "fbcon"), framebuffer_kernel, framebuffer_fonts, False, None)
     print(f"console test: {len(fonts) + len(framebuffer_fonts)} fonts, {failures} failed")
     return 1 if failures else 0
 
