@@ -41,6 +41,7 @@ need_package() {
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.Debian.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/copyright" \
+        "-rw-r--r-- root/root ./usr/share/lintian/overrides/cellfit" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-psf.1.gz" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit-sheet.1.gz" \
         "-rw-r--r-- root/root ./usr/share/man/man1/cellfit.1.gz" >expected
