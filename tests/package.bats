@@ -57,7 +57,7 @@ need_package() {
     # the synopsis, then the extended description, as debian/control has it
     [ "$(dpkg-deb -f "$DEB" Description | head -n 1)" = "change the character height of bitmap screen fonts" ]
     dpkg-deb -f "$DEB" Description | tail -n +2 >description
-    sed -n '/^Description: /,$p' "$SOURCE_DIR/packaging/debian/control" | tail -n +2 | cut -c2- >expected
+    sed -n '/^Description: /,$p' "$SOURCE_DIR/packaging/debian/control" | tail -n +2 >expected
     diff expected description
     # the source package: the orig tarball, the Debian tarball, and the description
     ls "$PACKAGE_DIR"/cellfit_1.10.orig.tar.gz "$PACKAGE_DIR"/cellfit_1.10-1.debian.tar.xz \
