@@ -385,6 +385,18 @@ font[0x41 * 3:0x41 * 3 + 3] = b"\xff\x81\xff"
 sys.stdout.buffer.write(font)' >tiny.font
 }
 
+# raised.font: tiny.font at 4 lines, each glyph cut by one line at the top and padded by two
+# at the bottom, so that glyph 0x41, ff 81 ff, is 81 ff 00 00.
+raised_font() {
+    python3 -c '
+import sys
+font = bytearray(open("tiny.font", "rb").read())
+out = bytearray(256 * 4)
+for g in range(256):
+    out[g * 4:g * 4 + 2] = font[g * 3 + 1:g * 3 + 3]
+sys.stdout.buffer.write(out)' >raised.font
+}
+
 @test "--text draws the glyphs with half blocks, numbered in hex, as many to a row as fit" {
     tiny_font
     # 30 columns hold a row number and two cells of 8 and a space: rows of 2, 128 of them,
@@ -441,16 +453,7 @@ PY
 
 @test "--compare --text marks what was lost: red with colour, shades without" {
     tiny_font
-    "$CELLFIT" tiny.font cut.font 4 </dev/null >/dev/null 2>&1
-    "$CELLFIT" tiny.font small.font 4 </dev/null >/dev/null 2>&1
-    # glyph 0x41 cut at the top instead: ff 81 ff 00 drawn as 81 ff 00 00
-    python3 -c '
-import sys
-font = bytearray(open("tiny.font", "rb").read())
-out = bytearray(256 * 4)
-for g in range(256):
-    out[g * 4:g * 4 + 2] = font[g * 3 + 1:g * 3 + 3]
-sys.stdout.buffer.write(out)' >raised.font
+    raised_font
     # compared as top-aligned: glyph 0x41's line 0 (ff) against 81, line 1 (81) against ff,
     # line 2 (ff) against 00: lost are 6 pixels of line 0 and all 8 of line 2; glyph 0's two
     # pixels, in lines 0 and 2, are lost too
@@ -470,13 +473,7 @@ sys.stdout.buffer.write(out)' >raised.font
 @test "--text on a real terminal: its width, colour where it is one, and NO_COLOR heard" {
     require tmux command -v tmux
     tiny_font
-    python3 -c '
-import sys
-font = bytearray(open("tiny.font", "rb").read())
-out = bytearray(256 * 4)
-for g in range(256):
-    out[g * 4:g * 4 + 2] = font[g * 3 + 1:g * 3 + 3]
-sys.stdout.buffer.write(out)' >raised.font
+    raised_font
     # a terminal 40 columns wide, new for each run, that keeps what it showed
     for colour in on off; do
         environment=""
