@@ -67,6 +67,7 @@ need_package() {
 @test "the binaries are stripped and hardened, and cellfit still needs the C library alone" {
     need_package || return 1
     require hardening-check command -v hardening-check || return 1
+    require "file" command -v file || return 1
     dpkg -x "$DEB" root
     for binary in root/usr/bin/cellfit root/usr/bin/cellfit-psf root/usr/bin/cellfit-sheet; do
         file -b "$binary" | grep -q ', stripped' || { file "$binary"; return 1; }
@@ -78,7 +79,11 @@ need_package() {
             grep -q "^ $check: yes" report || { cat report; return 1; }
         done
     done
-    "$SOURCE_DIR/bench/startup.sh" root/usr/bin/cellfit
+    # the start-up cost of the hardened binary, where valgrind is there to count it
+    status=0
+    "$SOURCE_DIR/bench/startup.sh" root/usr/bin/cellfit || status=$?
+    [ "$status" -ne 77 ] || skip "no valgrind here, to count the start-up of the package's binary"
+    [ "$status" -eq 0 ]
 }
 
 @test "installed into a scratch root, it converts the sample font and shows its pages" {
