@@ -180,7 +180,9 @@ CASES
 
 @test "an input font that a FIFO delivers in pieces is read whole" {
     mkfifo pipe
-    (head -c 2048 "$SAMPLE"; sleep 0.3; tail -c 2048 "$SAMPLE") >pipe &
+    # the FIFO opened within the time limit, so that a command that never reads it leaves
+    # no writer behind
+    timeout 10 sh -c '{ head -c 2048 "$1"; sleep 0.3; tail -c 2048 "$1"; } >pipe' sh "$SAMPLE" &
     writer=$!
     run_cellfit pipe out.font 14
     # its own job alone: bats' time limit runs a job of its own beside the test

@@ -121,7 +121,7 @@ CASES
 @test "a FIFO, a pipe or a device is written straight into and never removed" {
     run_sheet "$SAMPLE" expected.png
     mkfifo pipe
-    cat pipe >through-fifo &
+    timeout 10 cat pipe >through-fifo &
     reader=$!
     run_sheet "$SAMPLE" pipe
     wait "$reader"
@@ -148,7 +148,7 @@ CASES
 @test "with standard error closed, no message goes into the picture" {
     need_strace
     mkfifo pipe
-    cat pipe >received &
+    timeout 10 cat pipe >received &
     reader=$!
     status=0
     "${traced[@]}" -qq -o /dev/null -P "$PWD/pipe" -e trace=write -e inject=write:error=EIO:when=1 \
