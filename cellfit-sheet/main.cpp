@@ -232,10 +232,12 @@ std::uint32_t nextCharacter(const unsigned char*& at) {
     return code;
 }
 
-// What a sample could not draw: the first few characters the font lacks, and how many.
+// What a sample could not draw: the first few characters the font lacks, how many, and
+// whether the font's replacement glyph stood in for them.
 struct Missing {
     std::uint32_t codes[8];
     std::size_t count;
+    bool replaced;
 };
 
 void noteMissing(Missing& missing, std::uint32_t code) {
@@ -257,6 +259,7 @@ std::size_t sampleGlyphs(const LoadedFont& font, const char* text, std::size_t p
     std::size_t replacement = 0;
     const bool hasTable = font.isPsf && font.psf.hasTable;
     const bool replaces = hasTable && glyphOfCode(font.psf, 0xFFFD, replacement);
+    missing.replaced = replaces;
     std::size_t cells = 0;
     bool lineEnded = true; // at the start of a row that a line end began
     const auto* at = reinterpret_cast<const unsigned char*>(text); // NOLINT: text's bytes
@@ -286,7 +289,7 @@ std::size_t sampleGlyphs(const LoadedFont& font, const char* text, std::size_t p
     return cells;
 }
 
-void reportMissing(const char* name, const Missing& missing, bool replaced) {
+void reportMissing(const char* name, const Missing& missing) {
     if (missing.count == 0) {
         return;
     }
@@ -298,7 +301,7 @@ void reportMissing(const char* name, const Missing& missing, bool replaced) {
     }
     const char* more = missing.count > 8 ? " and more" : "";
     report(name, "no glyph for %s%s; drawn %s", codes, more,
-           replaced ? "as its replacement glyph" : "blank");
+           missing.replaced ? "as its replacement glyph" : "blank");
 }
 
 void writeText(const TextLayout& layout) {
@@ -317,7 +320,7 @@ void drawAsText(const Run& run, const LoadedFont& font, const Sheet& sheet) {
     const std::size_t perRow = cellsPerRow(columns, sheet.font.width, grid);
     TextLayout layout{&sheet, nullptr, sheet.font.glyphs,
                       perRow, grid,    run.compare && colourWanted(run.colour)};
-    Missing missing{{}, 0};
+    Missing missing{{}, 0, false};
     if (!grid) {
         layout.glyphs = sampleCells;
         layout.cells = sampleGlyphs(font, run.sample, perRow, missing);
@@ -326,9 +329,7 @@ void drawAsText(const Run& run, const LoadedFont& font, const Sheet& sheet) {
         fail(font.name, "too wide to draw as text");
     }
     writeText(layout);
-    std::size_t replacement = 0;
-    reportMissing(font.name, missing,
-                  font.isPsf && font.psf.hasTable && glyphOfCode(font.psf, 0xFFFD, replacement));
+    reportMissing(font.name, missing);
     if (run.compare && !run.quiet) {
         reportLoss("standard output", sheet);
     }

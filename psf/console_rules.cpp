@@ -1,5 +1,7 @@
 #include "psf/console_rules.h"
 
+#include "psf/unicode_table.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -9,24 +11,6 @@ namespace {
 
 constexpr unsigned char entryEnd = 0xFF;
 constexpr unsigned char sequenceStart = 0xFE;
-
-// How many continuation bytes (80 to BF) follow `lead` in a character as setfont reads
-// UTF-8: the original forms of up to six bytes, overlong ones, surrogates and code points
-// past U+10FFFF included, since setfont takes them all. -1 for a byte that starts no
-// character: a continuation byte.
-int utf8Continuations(unsigned char lead) {
-    if (lead < 0x80) {
-        return 0;
-    }
-    if (lead < 0xC0) {
-        return -1;
-    }
-    int continuations = 1;
-    for (unsigned bit = 0x20; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
-        ++continuations;
-    }
-    return continuations;
-}
 
 bool isContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;

@@ -15,15 +15,12 @@ std::uint32_t little16(const unsigned char* bytes) {
 // The code point of the UTF-8 character at `at`, which is moved past it, as setfont reads
 // UTF-8 (forms of up to six bytes); 0xFFFD for bytes that are none.
 std::uint32_t nextUtf8(const unsigned char*& at, const unsigned char* end) {
-    const unsigned lead = *at++;
-    if (lead < 0x80) {
+    const unsigned char lead = *at++;
+    int continuations = utf8Continuations(lead);
+    if (continuations == 0) {
         return lead;
     }
-    int continuations = 0;
-    for (unsigned bit = 0x40; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
-        ++continuations;
-    }
-    if (continuations < 1 || end - at < continuations) {
+    if (continuations < 0 || end - at < continuations) {
         return 0xFFFD;
     }
     std::uint32_t code = lead & (0x3FU >> static_cast<unsigned>(continuations));
@@ -34,6 +31,20 @@ std::uint32_t nextUtf8(const unsigned char*& at, const unsigned char* end) {
 }
 
 } // namespace
+
+int utf8Continuations(unsigned char lead) {
+    if (lead < 0x80) {
+        return 0;
+    }
+    if (lead < 0xC0) {
+        return -1;
+    }
+    int continuations = 1;
+    for (unsigned bit = 0x20; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
+        ++continuations;
+    }
+    return continuations;
+}
 
 std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end) {
     const unsigned char* at = entry;
