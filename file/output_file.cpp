@@ -21,15 +21,18 @@ constexpr char temporaryPrefix[] = ".cellfit-";
 constexpr int temporaryLetters = 12;
 constexpr int temporaryTries = 100;
 
-// A file being made under a temporary name in its directory, which is opened once so that
-// a name of any length works. Its states, in the order a run goes through them:
+// A file being made in its directory, which is opened once so that a name of any length
+// works. Its states, in the order a run goes through them:
 // - Closed: nothing of ours exists; `handle` is -1 and `temporary` empty.
+// - Unnamed: the file is open on `handle` and has no name at all (O_TMPFILE), so that a
+//   power cut or giving up leaves nothing behind.
 // - Temporary: the file is open on `handle` under the name in `temporary`, which giving
-//   up removes.
+//   up removes. An unnamed file that replaces another is given a temporary name only once
+//   it is whole and flushed, so that a cut leaves at most a whole copy beside the target.
 // - Published: the file is under `name`; the temporary name is gone. Giving up withdraws a
 //   new name again, and leaves a replaced one holding the whole new output.
 // - Done: published and closed; nothing is left to give up.
-enum class NewFileState : unsigned char { Closed, Temporary, Published, Done };
+enum class NewFileState : unsigned char { Closed, Unnamed, Temporary, Published, Done };
 
 struct NewFile {
     NewFileState state;
@@ -107,23 +110,68 @@ bool syncDirectory(const NewFile& file) {
     return fsync(file.directory) == 0 || flushUnsupported(errno);
 }
 
-bool createTemporary(NewFile& file) {
+// Tries random temporary names until `attempt` makes one that was free, as
+// `attempt(file)` does with file.temporary: true once one was made.
+bool takeTemporaryName(NewFile& file, bool (*attempt)(NewFile&)) {
     std::memcpy(file.temporary, temporaryPrefix, sizeof temporaryPrefix - 1);
     char* letters = file.temporary + sizeof temporaryPrefix - 1;
     letters[temporaryLetters] = '\0';
-    for (int tries = 0; file.handle < 0 && tries < temporaryTries; ++tries) {
+    for (int tries = 0; tries < temporaryTries; ++tries) {
         randomLetters(letters, temporaryLetters);
-        file.handle = openat(file.directory, file.temporary,
-                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, plainCreateMode);
-        if (file.handle < 0 && errno != EEXIST) {
-            break;
+        if (attempt(file)) {
+            file.state = NewFileState::Temporary;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
         }
     }
-    if (file.handle < 0) {
+    return false;
+}
+
+bool openNamedTemporary(NewFile& file) {
+    file.handle = openat(file.directory, file.temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         plainCreateMode);
+    return file.handle >= 0;
+}
+
+// File systems and kernels without unnamed files refuse them in one of these ways.
+bool unnamedUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Makes the file unnamed where the file system can, else under a temporary name.
+bool createFile(NewFile& file) {
+    file.handle = openat(file.directory, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, plainCreateMode);
+    if (file.handle >= 0) {
+        file.state = NewFileState::Unnamed;
+        return true;
+    }
+    return unnamedUnsupported(errno) && takeTemporaryName(file, openNamedTemporary);
+}
+
+// Gives the unnamed file on `handle` the name `name` without replacing anything: through
+// its link in /proc, or, where /proc is missing, by its handle alone, which takes
+// CAP_DAC_READ_SEARCH.
+bool linkUnnamed(const NewFile& file, const char* name) {
+    char link[32];
+    (void)std::snprintf(link, sizeof link, "/proc/self/fd/%d", file.handle);
+    if (linkat(AT_FDCWD, link, file.directory, name, AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
         return false;
     }
-    file.state = NewFileState::Temporary;
-    return true;
+    return linkat(file.handle, "", file.directory, name, AT_EMPTY_PATH) == 0;
+}
+
+// Neither way of linking could reach the file, rather than the name being refused.
+bool linkUnreachable(int error) {
+    return error == ENOENT || error == EPERM;
+}
+
+bool linkTemporary(NewFile& file) {
+    return linkUnnamed(file, file.temporary);
 }
 
 // Puts the finished file under its name without replacing anything. Where the file system
@@ -149,9 +197,14 @@ bool publishNew(NewFile& file) {
 }
 
 bool publish(NewFile& file) {
-    const bool published =
-        file.replacing ? renameat(file.directory, file.temporary, file.directory, file.name) == 0
-                       : publishNew(file);
+    bool published = false;
+    if (file.state == NewFileState::Unnamed && !file.replacing) {
+        published = linkUnnamed(file, file.name);
+    } else {
+        published = file.replacing
+                        ? renameat(file.directory, file.temporary, file.directory, file.name) == 0
+                        : publishNew(file);
+    }
     if (published) {
         file.state = NewFileState::Published;
     }
@@ -176,19 +229,49 @@ OutputStep giveUp(OutputStep step, NewFile& file) {
     return step;
 }
 
+// Writes the whole output into the file just made, and flushes it.
+bool fill(const NewFile& file, OutputWriter writer, void* context) {
+    return writer(file.handle, context) && fsync(file.handle) == 0;
+}
+
+// Puts the whole, flushed file under its name; an unnamed file that replaces another
+// takes a temporary name first, to be renamed from.
+bool name(NewFile& file) {
+    if (file.state == NewFileState::Unnamed && file.replacing &&
+        !takeTemporaryName(file, linkTemporary)) {
+        return false;
+    }
+    return publish(file);
+}
+
 OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter writer,
                                  void* context) {
     NewFile file{NewFileState::Closed, -1, true, -1, replacing, lastComponent(path), {}};
     if (!openDirectory(path, file)) {
         return OutputStep::Directory;
     }
-    if (!createTemporary(file)) {
+    if (!createFile(file)) {
         return giveUp(OutputStep::Create, file);
     }
-    if (!writer(file.handle, context) || fsync(file.handle) != 0) {
+    if (!fill(file, writer, context)) {
         return giveUp(OutputStep::Write, file);
     }
-    if (!publish(file)) {
+    bool named = name(file);
+    if (!named && file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
+        // Neither way of linking reaches the file: it is written again under a temporary
+        // name, as on a file system without unnamed files.
+        (void)close(file.handle);
+        file.handle = -1;
+        file.state = NewFileState::Closed;
+        if (!takeTemporaryName(file, openNamedTemporary)) {
+            return giveUp(OutputStep::Create, file);
+        }
+        if (!fill(file, writer, context)) {
+            return giveUp(OutputStep::Write, file);
+        }
+        named = name(file);
+    }
+    if (!named) {
         return giveUp(OutputStep::Publish, file);
     }
     if (!syncDirectory(file)) {

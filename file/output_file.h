@@ -29,7 +29,8 @@ ExistenceTest testOutput(const char* path);
 void closeTestHandle(int handle);
 
 // Puts the output into `handle`, which may be a pipe or a device; false on failure, with
-// errno telling why. `context` is the writer's own.
+// errno telling why. `context` is the writer's own. A writer may be called a second time,
+// to write the whole output again into another file.
 using OutputWriter = bool (*)(int handle, void* context);
 
 // Bytes in memory, and the writer that puts them out whole.
@@ -52,11 +53,13 @@ enum class OutputStep : unsigned char {
 
 // Makes `path` hold exactly what `writer` puts out. `exists` is what the existence test
 // found. By what `path` names, links followed:
-// - nothing: a new file, written under a temporary name beside it (mode 0666 less the
-//   umask, or the directory's default ACL), flushed, then published under `path` without
-//   replacing anything, a name that appeared meanwhile or a dangling link included;
-// - a regular file: replaced the same way, by a rename onto it (a link is replaced
-//   itself, its target left alone);
+// - nothing: a new file (mode 0666 less the umask, or the directory's default ACL),
+//   written unnamed in the directory where the file system allows, else under a temporary
+//   name beside it, flushed, then published under `path` without replacing anything, a
+//   name that appeared meanwhile or a dangling link included;
+// - a regular file: replaced by a new file made the same way, which is given a temporary
+//   name once whole and flushed, and renamed onto `path` (a link is replaced itself, its
+//   target left alone);
 // - a FIFO, a device or a socket: written straight into, never removed or renamed over;
 // - a directory: refused.
 // The directory is flushed once the name is in place. On failure the temporary file is
