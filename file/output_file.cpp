@@ -234,14 +234,14 @@ bool fill(const NewFile& file, OutputWriter writer, void* context) {
     return writer(file.handle, context) && fsync(file.handle) == 0;
 }
 
-// Puts the whole, flushed file under its name; an unnamed file that replaces another
-// takes a temporary name first, to be renamed from.
-bool name(NewFile& file) {
+// Puts the whole, flushed file under its name; an unnamed file that replaces another is
+// first given a temporary name, as a named one is made with, to be renamed from.
+OutputStep name(NewFile& file) {
     if (file.state == NewFileState::Unnamed && file.replacing &&
         !takeTemporaryName(file, linkTemporary)) {
-        return false;
+        return OutputStep::Create;
     }
-    return publish(file);
+    return publish(file) ? OutputStep::None : OutputStep::Publish;
 }
 
 OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter writer,
@@ -256,8 +256,9 @@ OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter 
     if (!fill(file, writer, context)) {
         return giveUp(OutputStep::Write, file);
     }
-    bool named = name(file);
-    if (!named && file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
+    OutputStep named = name(file);
+    if (named != OutputStep::None && file.state == NewFileState::Unnamed &&
+        linkUnreachable(errno)) {
         // Neither way of linking reaches the file: it is written again under a temporary
         // name, as on a file system without unnamed files.
         (void)close(file.handle);
@@ -271,8 +272,8 @@ OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter 
         }
         named = name(file);
     }
-    if (!named) {
-        return giveUp(OutputStep::Publish, file);
+    if (named != OutputStep::None) {
+        return giveUp(named, file);
     }
     if (!syncDirectory(file)) {
         return giveUp(OutputStep::SyncDirectory, file);

@@ -238,9 +238,12 @@ CASES
 @test "a failing close is reported for the file it concerns" {
     need_strace
     cp "$SAMPLE" in.font
+    dry_run "$CELLFIT" in.font out.font 14
     for file in in.font out.font; do
         rm -f out.font
         runner=("${traced[@]}" -f -qq -o /dev/null -P "$PWD/$file" -e trace=close -e inject=close:error=EIO)
+        # the output is unnamed until it is linked, so its close is the one after that
+        [ $file = in.font ] || inject_at close '^linkat' error=EIO || return 1
         run_cellfit in.font out.font 14
         if [ $file = in.font ]; then
             expect 255 "$BANNER" "Cannot close file in.font\n"
@@ -258,13 +261,12 @@ nothing_left_but() {
         { echo "left: $(listing | tr '\n' ' ')"; return 1; }
 }
 
-@test "a failing system call while a new font is made leaves the whole font or nothing" {
-    need_strace
-    fontbytes resize "$SAMPLE" 14 >new.font
-    dry_run "$CELLFIT" "$SAMPLE" out.font 14
-    rm out.font
-    # system call, the one to fail (counted from the trace), error, message (- for none:
-    # the font is written, else nothing is there afterwards)
+# new_font_faults: runs cellfit once for each line of the table on standard input, with
+# the call it names failing, and checks what it says and leaves. A line is the system call,
+# the pattern of the trace that it is the first call at or after, the error, and the
+# message (- for none: the font is written, else nothing is there afterwards).
+new_font_faults() {
+    local call after error message
     while IFS='|' read -r call after error message; do
         rm -f out.font
         inject_at "$call" "$after" "error=$error" || return 1
@@ -275,12 +277,51 @@ nothing_left_but() {
         else
             expect 255 "$BANNER" "$(input_height 16)" "$message out.font\n" && nothing_left_but
         fi || { echo "case: $call $after $error"; return 1; }
-    done <<'CASES'
+    done
+}
+
+@test "a failing system call while a new font is made leaves the whole font or nothing" {
+    need_strace
+    fontbytes resize "$SAMPLE" 14 >new.font
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
+    rm out.font
+    # Where /proc cannot link the unnamed file, its handle does; as a plain user, that
+    # fails too, and the font is written again under a temporary name.
+    new_font_faults <<'CASES'
 openat|O_DIRECTORY|EMFILE|Cannot create file
-openat|O_EXCL|EACCES|Cannot create file
+openat|O_TMPFILE|EACCES|Cannot create file
+openat|O_TMPFILE|ENOSPC|Cannot create file
+openat|O_TMPFILE|EOPNOTSUPP|-
+openat|O_TMPFILE|EISDIR|-
+openat|O_TMPFILE|EINVAL|-
+write|O_TMPFILE|EIO|Write error on file
+write|O_TMPFILE|ENOSPC|Write error on file
+write|O_TMPFILE|EFBIG|Write error on file
+write|O_TMPFILE|EINTR|-
+fsync|O_TMPFILE|EIO|Write error on file
+linkat|O_TMPFILE|EEXIST|Cannot create file
+linkat|O_TMPFILE|EIO|Cannot create file
+linkat|O_TMPFILE|ENOENT|-
+linkat|O_TMPFILE|EPERM|-
+fsync|^linkat|EIO|Write error on file
+fsync|^linkat|EINVAL|-
+fsync|^linkat|EOPNOTSUPP|-
+fsync|^linkat|ENOSYS|-
+close|^linkat|EIO|Cannot close file
+CASES
+}
+
+@test "on a file system without unnamed files, a failing system call leaves the whole font or nothing" {
+    need_strace
+    fontbytes resize "$SAMPLE" 14 >new.font
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
+    refuse_unnamed || return 1
+    rm out.font
+    dry_run "$CELLFIT" "$SAMPLE" out.font 14
+    rm out.font
+    new_font_faults <<'CASES'
 write|O_EXCL|EIO|Write error on file
 write|O_EXCL|ENOSPC|Write error on file
-write|O_EXCL|EFBIG|Write error on file
 write|O_EXCL|EINTR|-
 fsync|O_EXCL|EIO|Write error on file
 renameat2|O_EXCL|EEXIST|Cannot create file
@@ -289,36 +330,68 @@ renameat2|O_EXCL|EINVAL|-
 renameat2|O_EXCL|ENOSYS|-
 fsync|^renameat2|EIO|Write error on file
 fsync|^renameat2|EINVAL|-
-fsync|^renameat2|EOPNOTSUPP|-
-fsync|^renameat2|ENOSYS|-
 close|^renameat2|EIO|Cannot close file
 CASES
     # A file system without the flag, whose hard link then finds the name taken.
-    runner=("${traced[@]}" -qq -o /dev/null -e trace=renameat2,linkat
+    runner=("${traced[@]}" -qq -o /dev/null -e trace=openat,renameat2,linkat "${refused[@]}"
         -e inject=renameat2:error=EINVAL -e inject=linkat:error=EEXIST)
     run_cellfit "$SAMPLE" out.font 14
     expect 255 "$BANNER" "$(input_height 16)" "Cannot create file out.font\n"
     nothing_left_but
 }
 
+@test "without /proc the unnamed font is linked by its handle, and where neither links it, it is written again" {
+    need_strace
+    need_root || return 1
+    fontbytes resize "$SAMPLE" 14 >new.font
+    # /proc unmounted for real, in a mount namespace of the test's own
+    runner=(unshare -m sh -c 'umount -l /proc && exec "$@"' sh
+        "${traced[@]}" -o trace -e trace=openat,write,linkat,renameat2)
+    run_cellfit "$SAMPLE" out.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED" && same_bytes new.font out.font &&
+        nothing_left_but out.font || return 1
+    grep -Eq '^linkat\(AT_FDCWD, "/proc/self/fd/[0-9]+", .*\) = -1 ENOENT' trace || return 1
+    grep -Eq '^linkat\([0-9]+, "", [0-9]+, "out.font", AT_EMPTY_PATH\) = 0' trace || return 1
+    # both ways refused: the font is written whole a second time, under a temporary name
+    rm out.font
+    runner=("${traced[@]}" -o trace -e trace=openat,write,linkat,renameat2
+        -e inject=linkat:error=ENOENT:when=1..2)
+    run_cellfit "$SAMPLE" out.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED" && same_bytes new.font out.font &&
+        nothing_left_but out.font || return 1
+    [ "$(grep -Ec '^write\([0-9]+, .*= 3584$' trace)" -eq 2 ] || { grep write trace; return 1; }
+    grep -Eq '^renameat2\([0-9]+, ".cellfit-[A-Za-z0-9]{12}", [0-9]+, "out.font", RENAME_NOREPLACE\) = 0' trace
+}
+
 @test "the output is flushed, published, then its directory flushed, and only then closed" {
     need_strace
     fontbytes pattern 2048 >old.font
     here=$(pwd -P)
-    # the output as it was; how the finished file is published
-    while IFS='|' read -r before publish; do
+    # the output as it was; whether the file system has unnamed files; the file as the
+    # trace names it when flushed and when closed; the calls that publish it
+    while IFS='|' read -r before unnamed flushed closed publish; do
         rm -f out.font
+        refused=()
+        if [ "$unnamed" = refused ]; then
+            dry_run "$CELLFIT" "$SAMPLE" out.font 14 && rm out.font && refuse_unnamed || return 1
+        fi
         [ "$before" = none ] || cp old.font out.font
         answers=<(echo y) dry_run "$CELLFIT" "$SAMPLE" out.font 14
         flush_order >calls
-        printf '%s\n' "openat $here" "fsync $here/.cellfit-" "$publish $here" "fsync $here" \
-            "close $here/out.font" >expected
-        diff expected calls || { echo "$before"; return 1; }
+        {
+            printf '%s\n' "openat $here" "fsync $here/$flushed"
+            for call in $publish; do echo "$call $here"; done
+            printf '%s\n' "fsync $here" "close $here/$closed"
+        } >expected
+        diff expected calls || { echo "$before, $unnamed"; return 1; }
         # a new name replaces nothing, not even a name that appeared meanwhile
-        [ "$before" != none ] || grep -q 'renameat2(.*RENAME_NOREPLACE)' trace || return 1
+        [ "$before$unnamed" != nonerefused ] || grep -q 'renameat2(.*RENAME_NOREPLACE)' trace ||
+            return 1
     done <<'CASES'
-none|renameat2
-a file|renameat
+none|made|#unnamed|#unnamed|linkat
+a file|made|#unnamed|#unnamed|linkat renameat
+none|refused|.cellfit-|out.font|renameat2
+a file|refused|.cellfit-|out.font|renameat
 CASES
 }
 
@@ -352,7 +425,7 @@ CASES
         redirections=""
         for stream in $closed; do redirections+=" $stream>&-"; done
         inject=(-e trace=write)
-        [ "$call" = - ] || inject=(-e trace="$call" -e inject="$call:error=EIO:when=$(ordinal "$call" O_EXCL)")
+        [ "$call" = - ] || inject=(-e trace="$call" -e inject="$call:error=EIO:when=$(ordinal "$call" O_TMPFILE)")
         status=0
         "${traced[@]}" -qq -o /dev/null "${inject[@]}" \
             sh -c "exec \"\$@\" $redirections" sh "$CELLFIT" "$SAMPLE" out.font 14 </dev/null ||

@@ -134,17 +134,28 @@ traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace)
 # standard input from $answers, and keeps the trace (with file names behind descriptors) in
 # the file trace, so that a fault can then be aimed at one system call.
 dry_run() {
-    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat "$@" \
-        <"${answers:-/dev/null}" >/dev/null 2>&1
+    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat \
+        "${refused[@]}" "$@" <"${answers:-/dev/null}" >/dev/null 2>&1
 }
 
-# The calls of the last dry run that make the output, flush it, publish it, flush its
-# directory and close it, one a line as "CALL PATH", with the temporary name as .cellfit-.
+# The calls of the last dry run that make the output (those that failed left out), flush it, publish it, flush its
+# directory and close it, one a line as "CALL PATH", with a temporary name as .cellfit-
+# and an unnamed file as #unnamed.
 flush_order() {
-    sed -n '/O_EXCL/,$p' trace |
-        grep -E '^(openat\(.*O_EXCL|fsync|close\(.*(/\.cellfit-|out.font)|renameat|linkat|unlinkat)' |
-        sed -E 's/^([a-z0-9]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|'
+    sed -nE '/O_TMPFILE|O_EXCL/,$p' trace | grep -v ' = -1 ' |
+        grep -E '^(openat\(.*(O_TMPFILE|O_EXCL)|fsync|close\(.*(/\.cellfit-|/#|out.font)|renameat|linkat|unlinkat)' |
+        sed -E 's/^([a-z0-9]+)\([^<]*<([^>]*)>.*/\1 \2/; s|/\.cellfit-.*|/.cellfit-|; s|/#[0-9]+$|/#unnamed|'
 }
+
+# refuse_unnamed: the next dry runs and injections go as on a file system without unnamed
+# files, whose open fails with EOPNOTSUPP: the call is found in the last dry run's trace.
+refuse_unnamed() {
+    local when
+    when=$(ordinal openat O_TMPFILE)
+    [ -n "$when" ] || { echo "no unnamed file in the trace"; return 1; }
+    refused=(-e inject="openat:error=EOPNOTSUPP:when=$when")
+}
+refused=()
 
 # ordinal CALL PATTERN: which call of CALL is the first at or after the line of the trace
 # that matches PATTERN.
@@ -157,7 +168,7 @@ ordinal() {
 
 # inject_at CALL PATTERN FAULT: the next runs go through strace, which makes the call that
 # ordinal names fail with FAULT (error=E, signal=S, ...), or every such call for the
-# pattern "-".
+# pattern "-". Unnamed files stay refused after refuse_unnamed.
 inject_at() {
     local when=
     if [ "$2" != - ]; then
@@ -165,7 +176,8 @@ inject_at() {
         [ -n "$when" ] || { echo "no $1 after $2 in the trace"; return 1; }
         when=:when=$when
     fi
-    runner=("${traced[@]}" -qq -o /dev/null -e trace="$1" -e inject="$1:$3$when")
+    runner=("${traced[@]}" -qq -o /dev/null -e trace="$1${refused[*]:+,openat}" -e inject="$1:$3$when"
+        "${refused[@]}")
 }
 
 # A preloaded library that lets each write store at most 1000 bytes, as a pipe or a slow

@@ -273,14 +273,15 @@ trace_replacement() {
     cp old.font out.font
 }
 
-@test "a failing system call in the replacement keeps the old file or puts the whole new one" {
-    need_strace
-    setup_old_font
-    trace_replacement
+# replacement_faults: answers y and runs cellfit once for each line of the table on
+# standard input, with the call it names failing, and checks what it says and leaves. A
+# line is the system call, the pattern of the trace that it is the first call at or after
+# (- for every such call), the error, the message (- for none: the font is written), and
+# the font that out.font holds afterwards.
+replacement_faults() {
+    local call after error message holds
     answer y
     remember_listing
-    # system call, the one to fail (counted from the trace; - for every one), error,
-    # message (- for none: the font is written), the font that out.font holds afterwards
     while IFS='|' read -r call after error message holds; do
         cp old.font out.font
         inject_at "$call" "$after" "error=$error" || return 1
@@ -290,16 +291,48 @@ trace_replacement() {
         else
             expect 255 "$BANNER" "$(input_height 16)" "$(question out.font)" "$message out.font\n"
         fi && replaced_by "$holds.font" || { echo "case: $call $after $error"; return 1; }
-    done <<'CASES'
+    done
+}
+
+@test "a failing system call in the replacement keeps the old file or puts the whole new one" {
+    need_strace
+    setup_old_font
+    trace_replacement
+    replacement_faults <<'CASES'
 openat|O_DIRECTORY|EACCES|-|new
 openat|O_DIRECTORY|EMFILE|Cannot re-create file|old
-openat|O_EXCL|EACCES|Cannot erase file|old
-openat|O_EXCL|EPERM|Cannot erase file|old
-openat|O_EXCL|EROFS|Cannot erase file|old
-openat|O_EXCL|ENOSPC|Cannot re-create file|old
-openat|O_EXCL|EMFILE|Cannot re-create file|old
-openat|O_EXCL|EEXIST|-|new
+openat|O_TMPFILE|EACCES|Cannot erase file|old
+openat|O_TMPFILE|EPERM|Cannot erase file|old
+openat|O_TMPFILE|EROFS|Cannot erase file|old
+openat|O_TMPFILE|ENOSPC|Cannot re-create file|old
+openat|O_TMPFILE|EMFILE|Cannot re-create file|old
+openat|O_TMPFILE|EOPNOTSUPP|-|new
 fchmod|-|ENOSYS|-|new
+write|O_TMPFILE|EIO|Write error on file|old
+write|O_TMPFILE|ENOSPC|Write error on file|old
+write|O_TMPFILE|EINTR|-|new
+fsync|O_TMPFILE|EIO|Write error on file|old
+linkat|O_TMPFILE|EEXIST|-|new
+linkat|O_TMPFILE|ENOENT|-|new
+linkat|O_TMPFILE|EACCES|Cannot erase file|old
+linkat|O_TMPFILE|ENOSPC|Cannot re-create file|old
+close|^renameat|EIO|Cannot close file|new
+renameat|O_TMPFILE|EACCES|Cannot erase file|old
+renameat|O_TMPFILE|EIO|Cannot erase file|old
+fsync|^renameat|EIO|Write error on file|new
+fsync|^renameat|EINVAL|-|new
+fsync|^renameat|EOPNOTSUPP|-|new
+fsync|^renameat|ENOSYS|-|new
+CASES
+}
+
+@test "on a file system without unnamed files, a failing system call in the replacement keeps the old file or puts the whole new one" {
+    need_strace
+    setup_old_font
+    trace_replacement
+    refuse_unnamed || return 1
+    trace_replacement
+    replacement_faults <<'CASES'
 write|O_EXCL|EIO|Write error on file|old
 write|O_EXCL|ENOSPC|Write error on file|old
 write|O_EXCL|EINTR|-|new
@@ -308,9 +341,6 @@ close|^renameat|EIO|Cannot close file|new
 renameat|O_EXCL|EACCES|Cannot erase file|old
 renameat|O_EXCL|EIO|Cannot erase file|old
 fsync|^renameat|EIO|Write error on file|new
-fsync|^renameat|EINVAL|-|new
-fsync|^renameat|EOPNOTSUPP|-|new
-fsync|^renameat|ENOSYS|-|new
 CASES
 }
 
@@ -319,8 +349,8 @@ CASES
     setup_old_font
     trace_replacement
     echo y >answer
-    for step in "openat O_EXCL" "write O_EXCL" "fsync O_EXCL" "close ^fsync" \
-        "renameat O_EXCL" "fsync ^renameat" "write ^renameat"; do
+    for step in "openat O_TMPFILE" "write O_TMPFILE" "fsync O_TMPFILE" "linkat O_TMPFILE" \
+        "renameat O_TMPFILE" "fsync ^renameat" "close ^fsync" "write ^renameat"; do
         read -r call after <<<"$step"
         when=$(ordinal "$call" "$after")
         [ -n "$when" ] || { echo "no $call after $after in the trace"; return 1; }
@@ -345,10 +375,10 @@ signal_number() {
     trace_replacement
     answer y
     remember_listing
-    # the signal, and the call at which it arrives: the temporary file's create, its fsync
+    # the signal, and the call at which it arrives: the new file's create, its fsync, its link
     # (XFSZ is ignored: a file size limit is a write error)
     for signal in INT TERM HUP QUIT PIPE USR1 ALRM; do
-        for step in "openat O_EXCL" "fsync O_EXCL"; do
+        for step in "openat O_TMPFILE" "fsync O_TMPFILE" "linkat O_TMPFILE"; do
             read -r call after <<<"$step"
             cp old.font out.font
             inject_at "$call" "$after" "signal=$signal" || return 1
@@ -374,11 +404,13 @@ signal_number() {
             -e trace=fsync -e inject=fsync:delay_enter=1000000:when=1 \
             env --default-signal "$CELLFIT" "$SAMPLE" out.font 14 <answer >stdout 2>stderr &
         tracer=$!
+        # the signal is sent once the unnamed file is open, and so in its flush
         for _ in $(seq 100); do
-            compgen -G '.cellfit-*' >/dev/null && break
+            command=$(pgrep -P "$tracer") &&
+                find "/proc/$command/fd" -lname '*(deleted)' 2>/dev/null | grep -q . && break
             sleep 0.02
         done
-        kill -s "$signal" "$(pgrep -P "$tracer")"
+        kill -s "$signal" "$command"
         status=0
         wait "$tracer" || status=$?
         expect $((128 + $(signal_number "$signal"))) "$BANNER" "$(input_height 16)" \
