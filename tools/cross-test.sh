@@ -22,11 +22,13 @@ if [ ! -x "$native/cellfit-psf" ]; then
     cmake --build "$native" -j "$jobs" >/dev/null
 fi
 
+# The power-cut test is this machine's, on its own file systems; it needs nothing of another
+# architecture, and its FUSE tool would need libfuse3 built for it.
 configure() {
     local dir=$1
     shift
     cmake -S . -B "$dir" --fresh --no-warn-unused-cli -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="$root/tools/toolchains/$arch.cmake" \
-        -DCELLFIT_MEASURE_STARTUP=OFF -DCELLFIT_TEST_PACKAGE=OFF "$@" >/dev/null
+        -DCELLFIT_MEASURE_STARTUP=OFF -DCELLFIT_TEST_PACKAGE=OFF -DCELLFIT_POWER_CUT_TEST=OFF "$@" >/dev/null
     cmake --build "$dir" -j "$jobs" >/dev/null
 }
 

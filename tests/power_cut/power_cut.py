@@ -248,7 +248,12 @@ def command_line(scenario, helpers, schedule, mountpoint):
 
 
 def run_command(scenario, command, directory):
-    result = subprocess.run(command, cwd=directory, input=scenario.answer,
+    # A sanitized command cannot look for leaks while syncstep traces it.
+    environment = dict(os.environ)
+    leaks = "detect_leaks=0"
+    environment["ASAN_OPTIONS"] = f"{environment['ASAN_OPTIONS']}:{leaks}" \
+        if environment.get("ASAN_OPTIONS") else leaks
+    result = subprocess.run(command, cwd=directory, input=scenario.answer, env=environment,
                             capture_output=True, timeout=120)
     return result.returncode, result.stderr
 
@@ -626,9 +631,20 @@ def report(tasks, verdicts, seconds):
                                 f"{verdict}: {reason}")
     for line in failures[:40]:
         print(f"power_cut: FAILED {line}")
-    print("writer              flagged on")
+    file_systems = [f.name for f in FILE_SYSTEMS if any(fs == f.name for fs, _ in counts)]
+    # Which scenarios each file system flags a writer in: "new" or "replace" for the plain
+    # schedule, with a * where only flushing after each call shows it.
+    print("power_cut: writer flagged in " + "".join(f"{fs:<16}" for fs in file_systems))
     for way in WRITERS:
-        print(f"{way:<19} {', '.join(sorted(flagged.get(way, {}))) or '-'}")
+        cells = []
+        for fs in file_systems:
+            cases = flagged.get(way, {}).get(fs, {})
+            plain = {kind for kind, schedule in cases if schedule == "plain"}
+            later = {kind for kind, _ in cases} - plain
+            tokens = [k for k in ("new", "replace") if k in plain] + \
+                [f"{k}*" for k in ("new", "replace") if k in later]
+            cells.append(" ".join(tokens) or "-")
+        print(f"power_cut: {way:<18} " + "".join(f"{cell:<16}" for cell in cells))
         if os.environ.get("CELLFIT_POWER_CUT_VERBOSE"):
             for fs, cases in sorted(flagged.get(way, {}).items()):
                 for (kind, schedule), reason in sorted(cases.items()):
@@ -636,8 +652,6 @@ def report(tasks, verdicts, seconds):
         if way != "correct" and not flagged.get(way):
             failures.append(f"the writer {way} is flagged on no file system")
             print(f"power_cut: FAILED the writer {way} is flagged on no file system")
-    file_systems = sorted({fs for fs, _ in counts}, key=lambda n: [f.name for f in
-                                                                    FILE_SYSTEMS].index(n))
     summary = []
     for fs in file_systems:
         tally = counts.get((fs, "commands"), {})
