@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     char singleThreaded[] = "-s";
     char options[] = "-o";
     char optionList[] = "allow_other,fsname=blocklog,subtype=blocklog";
-    char* fuseArguments[] = {program, foreground, singleThreaded, options, optionList, argv[3],
-                             nullptr};
+    char* fuseArguments[] = {program,    foreground, singleThreaded, options,
+                             optionList, argv[3],    nullptr};
     return fuse_main(6, fuseArguments, &operations, nullptr);
 }

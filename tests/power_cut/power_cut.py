@@ -557,7 +557,7 @@ def main():
     parser.add_argument("--schedules", default=",".join(SCHEDULES))
     parser.add_argument("--work", help=argparse.SUPPRESS)
     arguments = parser.parse_args()
-    helpers = {name: os.path.join(arguments.helpers, name)
+    helpers = {name: os.path.join(os.path.abspath(arguments.helpers), name)
                for name in ["blocklog", "syncstep", "writer"]}
     for name in ["cellfit", "psf", "sheet", "sample", "psf_font"]:
         setattr(arguments, name, os.path.abspath(getattr(arguments, name)))

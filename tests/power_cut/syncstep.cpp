@@ -16,8 +16,7 @@ constexpr int syscallStop = SIGTRAP | 0x80;
 
 bool leavingSyscall(pid_t command) {
     __ptrace_syscall_info info{};
-    const long size = ptrace(PTRACE_GET_SYSCALL_INFO, command,
-                             sizeof info, &info);
+    const long size = ptrace(PTRACE_GET_SYSCALL_INFO, command, sizeof info, &info);
     return size > 0 && info.op == PTRACE_SYSCALL_INFO_EXIT;
 }
 
@@ -25,7 +24,7 @@ pid_t startTraced(char** command) {
     const pid_t child = fork();
     if (child == 0) {
         (void)ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        (void)raise(SIGSTOP);
+        (void)kill(getpid(), SIGSTOP); // the tracer sets its options here
         execvp(command[0], command);
         std::perror(command[0]);
         _exit(127);
@@ -49,6 +48,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (command < 0 || waitpid(command, &status, 0) != command || !WIFSTOPPED(status)) {
         std::perror("syncstep: start");
+        (void)close(fileSystem);
         return 2;
     }
     (void)ptrace(PTRACE_SETOPTIONS, command, nullptr,
