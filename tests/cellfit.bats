@@ -340,18 +340,20 @@ CASES
     nothing_left_but
 }
 
-@test "without /proc the unnamed font is linked by its handle, and where neither links it, it is written again" {
+@test "where /proc cannot reach it, the unnamed font is linked by its handle, and where neither links it, it is written again" {
     need_strace
     need_root || return 1
     fontbytes resize "$SAMPLE" 14 >new.font
-    # /proc unmounted for real, in a mount namespace of the test's own
-    runner=(unshare -m sh -c 'umount -l /proc && exec "$@"' sh
-        "${traced[@]}" -o trace -e trace=openat,write,linkat,renameat2)
+    # The command's own descriptors hidden from /proc for real: an empty tmpfs over its
+    # /proc/PID/fd, in a mount namespace of the test's own (the shell's PID is the
+    # command's once it execs). The rest of /proc stays, which sanitizers read.
+    runner=(unshare -m "${traced[@]}" -f -o trace -e trace=openat,write,linkat,renameat2
+        sh -c 'mount -t tmpfs cellfit-test "/proc/$$/fd" && exec "$@"' sh)
     run_cellfit "$SAMPLE" out.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$CREATED" && same_bytes new.font out.font &&
         nothing_left_but out.font || return 1
-    grep -Eq '^linkat\(AT_FDCWD, "/proc/self/fd/[0-9]+", .*\) = -1 ENOENT' trace || return 1
-    grep -Eq '^linkat\([0-9]+, "", [0-9]+, "out.font", AT_EMPTY_PATH\) = 0' trace || return 1
+    grep -Eq 'linkat\(AT_FDCWD, "/proc/self/fd/[0-9]+", .*\) = -1 ENOENT' trace || return 1
+    grep -Eq 'linkat\([0-9]+, "", [0-9]+, "out.font", AT_EMPTY_PATH\) = 0' trace || return 1
     # both ways refused: the font is written whole a second time, under a temporary name
     rm out.font
     runner=("${traced[@]}" -o trace -e trace=openat,write,linkat,renameat2
