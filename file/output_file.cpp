@@ -140,14 +140,40 @@ bool unnamedUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// Makes the file unnamed where the file system can, else under a temporary name.
-bool createFile(NewFile& file) {
-    file.handle = openat(file.directory, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, plainCreateMode);
-    if (file.handle >= 0) {
-        file.state = NewFileState::Unnamed;
-        return true;
+// Makes the file unnamed where that is asked for and the file system can, else under a
+// temporary name.
+bool createFile(NewFile& file, bool unnamed) {
+    if (unnamed) {
+        file.handle =
+            openat(file.directory, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, plainCreateMode);
+        if (file.handle >= 0) {
+            file.state = NewFileState::Unnamed;
+            return true;
+        }
+        if (!unnamedUnsupported(errno)) {
+            return false;
+        }
     }
-    return unnamedUnsupported(errno) && takeTemporaryName(file, openNamedTemporary);
+    return takeTemporaryName(file, openNamedTemporary);
+}
+
+// "/proc/self/fd/" and the handle's number, written out without stdio, which the run
+// does not otherwise need here.
+void procLinkOf(int handle, char (&link)[32]) {
+    static constexpr char prefix[] = "/proc/self/fd/";
+    std::memcpy(link, prefix, sizeof prefix - 1);
+    char digits[12];
+    int count = 0;
+    auto rest = static_cast<unsigned>(handle);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    char* next = link + sizeof prefix - 1;
+    while (count > 0) {
+        *next++ = digits[--count];
+    }
+    *next = '\0';
 }
 
 // Gives the unnamed file on `handle` the name `name` without replacing anything: through
@@ -155,7 +181,7 @@ bool createFile(NewFile& file) {
 // CAP_DAC_READ_SEARCH.
 bool linkUnnamed(const NewFile& file, const char* name) {
     char link[32];
-    (void)std::snprintf(link, sizeof link, "/proc/self/fd/%d", file.handle);
+    procLinkOf(file.handle, link);
     if (linkat(AT_FDCWD, link, file.directory, name, AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
@@ -198,12 +224,12 @@ bool publishNew(NewFile& file) {
 
 bool publish(NewFile& file) {
     bool published = false;
-    if (file.state == NewFileState::Unnamed && !file.replacing) {
+    if (file.replacing) {
+        published = renameat(file.directory, file.temporary, file.directory, file.name) == 0;
+    } else if (file.state == NewFileState::Unnamed) {
         published = linkUnnamed(file, file.name);
     } else {
-        published = file.replacing
-                        ? renameat(file.directory, file.temporary, file.directory, file.name) == 0
-                        : publishNew(file);
+        published = publishNew(file);
     }
     if (published) {
         file.state = NewFileState::Published;
@@ -244,36 +270,35 @@ OutputStep name(NewFile& file) {
     return publish(file) ? OutputStep::None : OutputStep::Publish;
 }
 
+// Makes the file, writes the whole output into it and names it: the step that failed, or
+// None.
+OutputStep make(NewFile& file, bool unnamed, OutputWriter writer, void* context) {
+    if (!createFile(file, unnamed)) {
+        return OutputStep::Create;
+    }
+    if (!fill(file, writer, context)) {
+        return OutputStep::Write;
+    }
+    return name(file);
+}
+
 OutputStep writeThroughTemporary(const char* path, bool replacing, OutputWriter writer,
                                  void* context) {
     NewFile file{NewFileState::Closed, -1, true, -1, replacing, lastComponent(path), {}};
     if (!openDirectory(path, file)) {
         return OutputStep::Directory;
     }
-    if (!createFile(file)) {
-        return giveUp(OutputStep::Create, file);
-    }
-    if (!fill(file, writer, context)) {
-        return giveUp(OutputStep::Write, file);
-    }
-    OutputStep named = name(file);
-    if (named != OutputStep::None && file.state == NewFileState::Unnamed &&
-        linkUnreachable(errno)) {
+    OutputStep made = make(file, true, writer, context);
+    if (made != OutputStep::None && file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
         // Neither way of linking reaches the file: it is written again under a temporary
         // name, as on a file system without unnamed files.
         (void)close(file.handle);
         file.handle = -1;
         file.state = NewFileState::Closed;
-        if (!takeTemporaryName(file, openNamedTemporary)) {
-            return giveUp(OutputStep::Create, file);
-        }
-        if (!fill(file, writer, context)) {
-            return giveUp(OutputStep::Write, file);
-        }
-        named = name(file);
+        made = make(file, false, writer, context);
     }
-    if (named != OutputStep::None) {
-        return giveUp(named, file);
+    if (made != OutputStep::None) {
+        return giveUp(made, file);
     }
     if (!syncDirectory(file)) {
         return giveUp(OutputStep::SyncDirectory, file);

@@ -62,9 +62,9 @@ enum class OutputStep : unsigned char {
 //   target left alone);
 // - a FIFO, a device or a socket: written straight into, never removed or renamed over;
 // - a directory: refused.
-// The directory is flushed once the name is in place. On failure the temporary file is
-// gone, a new name is left absent, and an old file is as it was, except when only the
-// directory's flush or the close failed: the old name then holds the whole new output.
+// The directory is flushed once the name is in place. On failure the new file is gone, a
+// new name is left absent, and an old file is as it was, except when only the directory's
+// flush or the close failed: the old name then holds the whole new output.
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context);
 
 // Puts the output straight into `handle`, as into a FIFO: flushed where that means

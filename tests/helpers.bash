@@ -138,9 +138,9 @@ dry_run() {
         "${refused[@]}" "$@" <"${answers:-/dev/null}" >/dev/null 2>&1
 }
 
-# The calls of the last dry run that make the output (those that failed left out), flush it, publish it, flush its
-# directory and close it, one a line as "CALL PATH", with a temporary name as .cellfit-
-# and an unnamed file as #unnamed.
+# The calls of the last dry run that make the output, flush it, publish it, flush its
+# directory and close it (those that failed left out), one a line as "CALL PATH", with a
+# temporary name as .cellfit- and an unnamed file as #unnamed.
 flush_order() {
     sed -nE '/O_TMPFILE|O_EXCL/,$p' trace | grep -v ' = -1 ' |
         grep -E '^(openat\(.*(O_TMPFILE|O_EXCL)|fsync|close\(.*(/\.cellfit-|/#|out.font)|renameat|linkat|unlinkat)' |

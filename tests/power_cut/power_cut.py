@@ -98,7 +98,6 @@ class Run:
     start: int             # records before the command started
     end: int               # records when it had ended
     after: int             # records once the file system was flushed after it
-    status: int
 
 
 @dataclass
@@ -302,7 +301,7 @@ def run_session(index, file_system, schedule, scenarios, helpers, work):
             if status != 0:
                 fail(f"{tag} {scenario.name}: exit status {status}: {stderr.decode()}")
             after = flush_file_system(mountpoint, log, dirty=False)
-            session.runs.append(Run(index, scenario, start, end, after, status))
+            session.runs.append(Run(index, scenario, start, end, after))
         check(["umount", mountpoint])
         check(["losetup", "--detach", device])
         device = None
