@@ -106,6 +106,20 @@ Run readArguments(int argc, char* argv[]) {
     return run;
 }
 
+// Where -i found the font's line drawing, and how many glyphs a growth would draw anew.
+void reportLineDrawing(const LoadedFont& font) {
+    const DrawingLayout layout = drawingLayoutOf(font.psf);
+    if (layout == DrawingLayout::None) {
+        report(font.name, "line drawing: none (no Unicode table, and not laid out as the PC "
+                          "code page): every glyph is padded blank as it grows");
+        return;
+    }
+    const std::size_t count = countLineDrawing(font.psf, layout, newFont, sizeof newFont);
+    report(font.name, "line drawing: %s, %zu glyph%s extended as it grows",
+           layout == DrawingLayout::Table ? "by the Unicode table" : "the PC code page's", count,
+           count == 1 ? "" : "s");
+}
+
 void reportInput(const LoadedFont& font) {
     const PsfFont& psf = font.psf;
     report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s",
@@ -150,7 +164,8 @@ NewFont makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, 
     }
     writePsf(font.psf, newHeight, top, newFont);
     const std::size_t extended =
-        run.extend ? extendLineDrawing(font.psf, newHeight, top, newFont + font.psf.headerBytes)
+        run.extend ? extendLineDrawing(font.psf, drawingLayoutOf(font.psf), newHeight, top,
+                                       newFont + font.psf.headerBytes)
                    : 0;
     if (!packedOutput(run.outfile)) {
         return NewFont{ByteSpan{newFont, size}, extended};
@@ -215,6 +230,9 @@ int main(int argc, char* argv[]) {
     const LoadedFont font = loadPsfFont(run.infile);
     if (!run.quiet) {
         reportInput(font);
+    }
+    if (run.info && !run.quiet) {
+        reportLineDrawing(font);
     }
     warnForConsole(font);
     if (run.info) {

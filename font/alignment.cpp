@@ -19,13 +19,6 @@ constexpr std::array<unsigned char, 256> countBits() {
 
 constexpr std::array<unsigned char, 256> bitCounts = countBits();
 
-// The bits of a line's last byte that are pixels: the padding past the width is no pixel,
-// and the console never draws it, whatever it holds.
-unsigned char lastByteMask(const GlyphCells& cells) {
-    const std::size_t used = cells.width % 8;
-    return static_cast<unsigned char>(used == 0 ? 0xFFU : 0xFFU << (8 - used));
-}
-
 // The lit pixels of the whole scan lines from `from` to `to`: every bit set, less those of
 // the padding in each line's last byte, which `lastMask` leaves out.
 std::size_t litPixelsOfLines(const unsigned char* from, const unsigned char* to,
@@ -65,7 +58,7 @@ void countLitLines(const GlyphCells& cells, std::uint32_t* litPerLine) {
     if (cells.lineBytes == 0) {
         return;
     }
-    const unsigned char mask = lastByteMask(cells);
+    const unsigned char mask = lastByteMask(cells.width);
     const std::size_t lineBytes = cells.lineBytes;
     const unsigned char* line = cells.bytes;
     for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
@@ -157,7 +150,7 @@ CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t
     if (newHeight >= cells.height || cells.lineBytes == 0) {
         return loss;
     }
-    const unsigned char mask = lastByteMask(cells);
+    const unsigned char mask = lastByteMask(cells.width);
     const std::size_t lineBytes = cells.lineBytes;
     const std::size_t cell = cells.height * lineBytes;
     const std::size_t keptFrom = topLines * lineBytes;

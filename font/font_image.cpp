@@ -27,48 +27,9 @@ void changeCellHeight(const GlyphCells& input, std::size_t newHeight, std::size_
     }
 }
 
-namespace {
-
-bool sameLine(const unsigned char* cell, std::size_t lineBytes, std::size_t a, std::size_t b) {
-    return std::memcmp(cell + a * lineBytes, cell + b * lineBytes, lineBytes) == 0;
-}
-
-// The smallest number of lines after which `lines` lines at `cell` repeat themselves; the
-// lines themselves when they do not.
-std::size_t periodOf(const unsigned char* cell, std::size_t lineBytes, std::size_t lines) {
-    for (std::size_t period = 1; period < lines; ++period) {
-        bool repeats = true;
-        for (std::size_t line = 0; repeats && line + period < lines; ++line) {
-            repeats = sameLine(cell, lineBytes, line, line + period);
-        }
-        if (repeats) {
-            return period;
-        }
-    }
-    return lines;
-}
-
-} // namespace
-
-void extendCell(unsigned char* cell, std::size_t lineBytes, std::size_t oldHeight,
-                std::size_t newHeight, std::size_t topLines, bool periodic) {
-    if (oldHeight == 0 || newHeight <= oldHeight) {
-        return;
-    }
-    const unsigned char* old = cell + topLines * lineBytes;
-    const std::size_t period = periodic ? periodOf(old, lineBytes, oldHeight) : 0;
-    for (std::size_t line = 0; line < newHeight; ++line) {
-        if (line >= topLines && line < topLines + oldHeight) {
-            continue;
-        }
-        std::size_t from = line < topLines ? 0 : oldHeight - 1; // the edge on that side
-        if (periodic) {
-            // old line number of this line, counted from the old top, into the period
-            const std::size_t back = (topLines - line) % period;
-            from = line < topLines ? (period - back) % period : (line - topLines) % period;
-        }
-        std::memcpy(cell + line * lineBytes, old + from * lineBytes, lineBytes);
-    }
+unsigned char lastByteMask(std::size_t width) {
+    const std::size_t used = width % 8;
+    return static_cast<unsigned char>(used == 0 ? 0xFFU : 0xFFU << (8 - used));
 }
 
 void changeHeight(const FontImage& input, int newHeight, FontImage& output) {

@@ -52,11 +52,8 @@ struct GlyphCells {
 void changeCellHeight(const GlyphCells& input, std::size_t newHeight, std::size_t topLines,
                       unsigned char* output);
 
-// Fills the lines that a height change added to one glyph `cell` (newHeight lines of
-// `lineBytes` bytes, the old `oldHeight` lines at `topLines`) from the glyph itself, so
-// that line drawing still joins its neighbours: each added line repeats the old edge line
-// on its side, or, for a `periodic` glyph (a shade), continues the pattern of its lines.
-void extendCell(unsigned char* cell, std::size_t lineBytes, std::size_t oldHeight,
-                std::size_t newHeight, std::size_t topLines, bool periodic);
+// The bits of a scan line's last byte that are pixels, for lines `width` pixels wide: the
+// bits past the width are padding, never drawn, whatever they hold.
+unsigned char lastByteMask(std::size_t width);
 
 } // namespace cellfit

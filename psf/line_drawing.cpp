@@ -1,81 +1,368 @@
 #include "psf/line_drawing.h"
 
-#include "font/font_image.h"
+#include "font/extension.h"
 #include "psf/unicode_table.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace cellfit {
 namespace {
 
+// What a glyph's added lines become.
+enum class Drawing : unsigned char {
+    Blank,    // blank lines, as for a letter
+    Edges,    // box drawing: each added line repeats the edge line on its side
+    Shade,    // the shades: the lines' period carried on
+    TwoParts, // a block of two parts split at so many eighths of the cell, drawn anew
+};
+
+struct Rule {
+    Drawing drawing;
+    unsigned char upperEighths; // TwoParts: the upper part's share of the cell
+    bool upperLit;              // TwoParts: whether each part is ink or blank
+    bool lowerLit;
+};
+
+constexpr Rule blank{Drawing::Blank, 0, false, false};
+constexpr Rule edges{Drawing::Edges, 0, false, false};
+constexpr Rule shade{Drawing::Shade, 0, false, false};
+
+constexpr Rule twoParts(unsigned char upperEighths, bool upperLit, bool lowerLit) {
+    return Rule{Drawing::TwoParts, upperEighths, upperLit, lowerLit};
+}
+
+bool sameRule(const Rule& a, const Rule& b) {
+    return a.drawing == b.drawing && a.upperEighths == b.upperEighths && a.upperLit == b.upperLit &&
+           a.lowerLit == b.lowerLit;
+}
+
+// The block elements, U+2580 to U+259F. The halves, the lower eighths, the upper eighth and
+// the quadrants are two parts one above the other; the full block, the left and right
+// eighths and halves are one line repeated, which their edges carry on.
+constexpr Rule blockRules[32] = {
+    twoParts(4, true, false), // ▀ upper half
+    twoParts(7, false, true), // ▁ lower one eighth
+    twoParts(6, false, true), // ▂
+    twoParts(5, false, true), // ▃
+    twoParts(4, false, true), // ▄ lower half
+    twoParts(3, false, true), // ▅
+    twoParts(2, false, true), // ▆
+    twoParts(1, false, true), // ▇ lower seven eighths
+    edges,                    // █
+    edges,                    // ▉
+    edges,                    // ▊
+    edges,                    // ▋
+    edges,                    // ▌
+    edges,                    // ▍
+    edges,                    // ▎
+    edges,                    // ▏
+    edges,                    // ▐
+    shade,                    // ░
+    shade,                    // ▒
+    shade,                    // ▓
+    twoParts(1, true, false), // ▔ upper one eighth
+    edges,                    // ▕
+    twoParts(4, false, true), // ▖ quadrant lower left
+    twoParts(4, false, true), // ▗ lower right
+    twoParts(4, true, false), // ▘ upper left
+    twoParts(4, true, true),  // ▙
+    twoParts(4, true, true),  // ▚
+    twoParts(4, true, true),  // ▛
+    twoParts(4, true, true),  // ▜
+    twoParts(4, true, false), // ▝ upper right
+    twoParts(4, true, true),  // ▞
+    twoParts(4, true, true),  // ▟
+};
+
 constexpr std::uint32_t boxDrawingFirst = 0x2500;
+constexpr std::uint32_t diagonalsFirst = 0x2571; // ╱ ╲ ╳, which fonts give / \ and X too
+constexpr std::uint32_t diagonalsLast = 0x2573;
+constexpr std::uint32_t blocksFirst = 0x2580;
 constexpr std::uint32_t blocksLast = 0x259F;
-constexpr std::uint32_t shadesFirst = 0x2591;
-constexpr std::uint32_t shadesLast = 0x2593;
+
+Rule ruleOfCode(std::uint32_t code) {
+    if (code >= blocksFirst && code <= blocksLast) {
+        return blockRules[code - blocksFirst];
+    }
+    if (code >= boxDrawingFirst && code < blocksFirst &&
+        (code < diagonalsFirst || code > diagonalsLast)) {
+        return edges;
+    }
+    return blank;
+}
+
+// A glyph is line drawing only when every code point its entry gives it is: one that also
+// stands for a letter, a diagonal or a sequence is padded blank. Code points that ask for
+// other drawings give the plainest, the edges repeated.
+Rule ruleOfEntry(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {
+    EntryCodes codes = entryCodesOf(font, entry, bytes);
+    std::uint32_t code = 0;
+    if (!nextEntryCode(codes, code)) {
+        return blank;
+    }
+    Rule rule = ruleOfCode(code);
+    while (rule.drawing != Drawing::Blank && nextEntryCode(codes, code)) {
+        const Rule next = ruleOfCode(code);
+        rule = next.drawing == Drawing::Blank ? blank : sameRule(rule, next) ? rule : edges;
+    }
+    if (rule.drawing != Drawing::Blank && entryHasSequence(font, entry, bytes)) {
+        return blank;
+    }
+    return rule;
+}
+
+// The PC code page's line drawing, 0xB0 to 0xDF: each place's code point and, for box
+// drawing, the strokes that reach the top and the bottom of the cell.
+constexpr unsigned char up = 1;
+constexpr unsigned char down = 2;
+constexpr unsigned char solid = 4; // one line through the whole cell: █ ▌ ▐
+struct CodePagePlace {
+    std::uint16_t code;
+    unsigned char reaches;
+};
 constexpr std::size_t codePageFirst = 0xB0;
 constexpr std::size_t codePageLast = 0xDF;
-constexpr std::size_t codePageShadesLast = 0xB2;
+constexpr CodePagePlace codePage[codePageLast - codePageFirst + 1] = {
+    {0x2591, 0},         {0x2592, 0},         {0x2593, 0},         {0x2502, up | down},
+    {0x2524, up | down}, {0x2561, up | down}, {0x2562, up | down}, {0x2556, down},
+    {0x2555, down},      {0x2563, up | down}, {0x2551, up | down}, {0x2557, down},
+    {0x255D, up},        {0x255C, up},        {0x255B, up},        {0x2510, down},
+    {0x2514, up},        {0x2534, up},        {0x252C, down},      {0x251C, up | down},
+    {0x2500, 0},         {0x253C, up | down}, {0x255E, up | down}, {0x255F, up | down},
+    {0x255A, up},        {0x2554, down},      {0x2569, up},        {0x2566, down},
+    {0x2560, up | down}, {0x2550, 0},         {0x256C, up | down}, {0x2567, up},
+    {0x2568, up},        {0x2564, down},      {0x2565, down},      {0x2559, up},
+    {0x2558, up},        {0x2552, down},      {0x2553, down},      {0x256B, up | down},
+    {0x256A, up | down}, {0x2518, up},        {0x250C, down},      {0x2588, solid},
+    {0x2584, 0},         {0x258C, solid},     {0x2590, solid},     {0x2580, 0},
+};
 
-DrawingKind kindOfCode(std::uint32_t code) {
-    if (code >= shadesFirst && code <= shadesLast) {
-        return DrawingKind::Shade;
-    }
-    if (code >= boxDrawingFirst && code <= blocksLast) {
-        return DrawingKind::Line;
-    }
-    return DrawingKind::None;
+const unsigned char* glyphAt(const PsfFont& font, std::size_t glyph) {
+    return font.glyphTable + glyph * font.height * font.lineBytes;
 }
 
-// The stronger of two kinds, a shade over a line.
-DrawingKind stronger(DrawingKind a, DrawingKind b) {
-    return static_cast<unsigned char>(a) > static_cast<unsigned char>(b) ? a : b;
+const unsigned char* lineOf(const PsfFont& font, const unsigned char* glyph, std::size_t line) {
+    return glyph + line * font.lineBytes;
 }
 
-// The stronger kind of the code points the glyph's entry gives it.
-DrawingKind kindOfEntry(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {
-    std::uint32_t codes[64];
-    const std::size_t count = entryCodes(font, entry, bytes, codes, sizeof codes / sizeof codes[0]);
-    DrawingKind kind = DrawingKind::None;
-    for (std::size_t i = 0; i < count; ++i) {
-        kind = stronger(kind, kindOfCode(codes[i]));
+bool lineLit(const PsfFont& font, const unsigned char* glyph, std::size_t line) {
+    return !lineIsBlank(lineOf(font, glyph, line), font.lineBytes, font.width);
+}
+
+// A shade as fonts draw one: a pattern that repeats at least twice down the cell.
+std::size_t shadePeriod(const PsfFont& font, const unsigned char* glyph) {
+    const std::size_t period = linePeriod(glyph, font.lineBytes, font.height);
+    return 2 * period <= font.height ? period : 0;
+}
+
+// A block of two parts as the rule has it: each part ink or blank as it says, and the
+// split within an eighth of the cell of where the rule puts it.
+std::size_t twoPartsSplit(const PsfFont& font, const Rule& rule, const unsigned char* glyph) {
+    const std::size_t split = twoPartSplit(glyph, font.lineBytes, font.height);
+    if (split == 0 || lineLit(font, glyph, 0) != rule.upperLit ||
+        lineLit(font, glyph, split) != rule.lowerLit) {
+        return 0;
     }
-    return kind;
+    const std::size_t at = 8 * split;
+    const std::size_t nominal = rule.upperEighths * font.height;
+    const std::size_t off = at > nominal ? at - nominal : nominal - at;
+    return off <= font.height ? split : 0;
+}
+
+// One line through every line of the cell, not the whole width: │ and ║ as the PC code
+// page draws them.
+bool verticalThroughCell(const PsfFont& font, const unsigned char* glyph) {
+    return lineLit(font, glyph, 0) && !lineIsFull(glyph, font.lineBytes, font.width) &&
+           linePeriod(glyph, font.lineBytes, font.height) == 1;
+}
+
+// A line of the font's own vertical strokes: that of │ at 0xB3, or of ║ at 0xBA.
+bool isStroke(const PsfFont& font, const unsigned char* line) {
+    const unsigned char* single = glyphAt(font, 0xB3);
+    const unsigned char* doubled = glyphAt(font, 0xBA);
+    return std::memcmp(line, single, font.lineBytes) == 0 ||
+           (verticalThroughCell(font, doubled) && std::memcmp(line, doubled, font.lineBytes) == 0);
+}
+
+// Whether the edge line `line` of a glyph at a code page place is as the character there
+// has it: one of the font's strokes where the character reaches that edge, blank where not.
+bool edgeAsPlace(const PsfFont& font, const unsigned char* glyph, std::size_t line, bool reaches) {
+    const unsigned char* edge = lineOf(font, glyph, line);
+    return reaches ? isStroke(font, edge) : !lineLit(font, glyph, line);
+}
+
+// Whether a glyph at a code page place is drawn as the character there, and so no letter
+// that a code page of another language puts in its place: box drawing whose strokes reach
+// the top and the bottom of the cell where the character's do, the solid blocks one line
+// through the cell.
+bool drawnAsPlace(const PsfFont& font, const CodePagePlace& place, const unsigned char* glyph) {
+    if ((place.reaches & solid) != 0) {
+        return lineLit(font, glyph, 0) && linePeriod(glyph, font.lineBytes, font.height) == 1;
+    }
+    return edgeAsPlace(font, glyph, 0, (place.reaches & up) != 0) &&
+           edgeAsPlace(font, glyph, font.height - 1, (place.reaches & down) != 0);
+}
+
+// Draws one glyph's added lines by its rule, where the glyph is drawn as the rule expects;
+// where not, `otherwise` decides. True when that changed the glyph.
+bool drawGlyph(const PsfFont& font, const Rule& rule, Drawing otherwise,
+               const GrowingGlyph& growing) {
+    const unsigned char* glyph = growing.old;
+    Drawing drawing = rule.drawing;
+    std::size_t period = 0;
+    std::size_t split = 0;
+    if (drawing == Drawing::Shade && (period = shadePeriod(font, glyph)) == 0) {
+        drawing = otherwise;
+    }
+    if (drawing == Drawing::TwoParts && (split = twoPartsSplit(font, rule, glyph)) == 0) {
+        drawing = otherwise;
+    }
+    switch (drawing) {
+    case Drawing::Blank:
+        return false;
+    case Drawing::Edges:
+        return repeatEdges(growing);
+    case Drawing::Shade:
+        return continuePeriod(growing, period);
+    case Drawing::TwoParts:
+        return redrawTwoParts(growing, split, eighthsSplit(rule.upperEighths, growing.newHeight));
+    }
+    return false;
+}
+
+// The glyphs' rules, one after another: the Unicode table read entry by entry, or the
+// places of the PC code page.
+struct RuleWalk {
+    const PsfFont& font;
+    DrawingLayout layout;
+    const unsigned char* entry;
+    const unsigned char* tableEnd;
+};
+
+RuleWalk walkRules(const PsfFont& font, DrawingLayout layout) {
+    return RuleWalk{font, layout, font.rest, font.rest + font.tableBytes};
+}
+
+// The rule of glyph `glyph`, the walk's next, and what a glyph not drawn as it expects
+// becomes: by the table, it is what it says it is, so its edges are repeated; at a code
+// page place, it may be a letter in that place, so it is padded blank.
+Rule nextRule(RuleWalk& walk, std::size_t glyph, Drawing& otherwise) {
+    const PsfFont& font = walk.font;
+    if (walk.layout == DrawingLayout::Table) {
+        const std::size_t bytes = entryLength(font, walk.entry, walk.tableEnd);
+        const Rule rule = ruleOfEntry(font, walk.entry, bytes);
+        walk.entry += bytes;
+        otherwise = Drawing::Edges;
+        return rule;
+    }
+    otherwise = Drawing::Blank;
+    if (walk.layout == DrawingLayout::None || glyph < codePageFirst || glyph > codePageLast) {
+        return blank;
+    }
+    const CodePagePlace& place = codePage[glyph - codePageFirst];
+    const Rule rule = ruleOfCode(place.code);
+    if (rule.drawing == Drawing::Edges && !drawnAsPlace(font, place, glyphAt(font, glyph))) {
+        return blank;
+    }
+    return rule;
+}
+
+bool horizontalAcross(const PsfFont& font, const unsigned char* glyph) {
+    bool full = false;
+    bool blankLine = false;
+    for (std::size_t line = 0; line < font.height; ++line) {
+        const unsigned char* at = lineOf(font, glyph, line);
+        const bool isFull = lineIsFull(at, font.lineBytes, font.width);
+        const bool isBlank = lineIsBlank(at, font.lineBytes, font.width);
+        if (!isFull && !isBlank) {
+            return false;
+        }
+        full = full || isFull;
+        blankLine = blankLine || isBlank;
+    }
+    return full && blankLine;
+}
+
+// Every line of `cross` is that of `vertical` and `horizontal` laid over each other.
+bool crossOf(const PsfFont& font, const unsigned char* cross, const unsigned char* vertical,
+             const unsigned char* horizontal) {
+    const std::size_t bytes = font.height * font.lineBytes;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        if (cross[i] != (vertical[i] | horizontal[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the glyphs grow: in their places in a new glyph table, as the height change left
+// it, or each in turn in one scratch cell, padded there first.
+struct NewCells {
+    unsigned char* bytes;
+    bool scratch;
+};
+
+// Draws the added lines of every line-drawing glyph; gives how many that changed.
+std::size_t drawEach(const PsfFont& font, DrawingLayout layout, std::size_t newHeight,
+                     std::size_t topLines, NewCells cells) {
+    if (layout == DrawingLayout::None) {
+        return 0;
+    }
+    const std::size_t oldCell = font.height * font.lineBytes;
+    const std::size_t newCell = newHeight * font.lineBytes;
+    RuleWalk walk = walkRules(font, layout);
+    std::size_t changed = 0;
+    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
+        Drawing otherwise = Drawing::Blank;
+        const Rule rule = nextRule(walk, glyph, otherwise);
+        if (rule.drawing == Drawing::Blank) {
+            continue;
+        }
+        unsigned char* cell = cells.bytes + (cells.scratch ? 0 : glyph * newCell);
+        if (cells.scratch) {
+            std::memset(cell, 0, newCell);
+            std::memcpy(cell + topLines * font.lineBytes, glyphAt(font, glyph), oldCell);
+        }
+        const GrowingGlyph growing{glyphAt(font, glyph), cell,      font.width, font.lineBytes,
+                                   font.height,          newHeight, topLines};
+        changed += drawGlyph(font, rule, otherwise, growing) ? 1 : 0;
+    }
+    return changed;
 }
 
 } // namespace
 
-DrawingKind drawingKindOf(const PsfFont& font, std::size_t glyph, const unsigned char* entry,
-                          std::size_t entryBytes) {
+DrawingLayout drawingLayoutOf(const PsfFont& font) {
     if (font.hasTable) {
-        return kindOfEntry(font, entry, entryBytes);
+        return DrawingLayout::Table;
     }
-    if (glyph < codePageFirst || glyph > codePageLast) {
-        return DrawingKind::None;
+    if (font.glyphs <= codePageLast || font.height == 0) {
+        return DrawingLayout::None;
     }
-    return glyph <= codePageShadesLast ? DrawingKind::Shade : DrawingKind::Line;
+    const unsigned char* vertical = glyphAt(font, 0xB3);   // │
+    const unsigned char* horizontal = glyphAt(font, 0xC4); // ─
+    const unsigned char* cross = glyphAt(font, 0xC5);      // ┼
+    return verticalThroughCell(font, vertical) && horizontalAcross(font, horizontal) &&
+                   crossOf(font, cross, vertical, horizontal)
+               ? DrawingLayout::CodePage
+               : DrawingLayout::None;
 }
 
-std::size_t extendLineDrawing(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
-                              unsigned char* glyphs) {
+std::size_t extendLineDrawing(const PsfFont& font, DrawingLayout layout, std::size_t newHeight,
+                              std::size_t topLines, unsigned char* glyphs) {
     if (newHeight <= font.height) {
         return 0;
     }
-    const std::size_t cell = newHeight * font.lineBytes;
-    const unsigned char* entry = font.rest;
-    const unsigned char* tableEnd = font.rest + font.tableBytes;
-    std::size_t extended = 0;
-    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
-        const std::size_t entryBytes = font.hasTable ? entryLength(font, entry, tableEnd) : 0;
-        const DrawingKind kind = drawingKindOf(font, glyph, entry, entryBytes);
-        entry += entryBytes;
-        if (kind == DrawingKind::None) {
-            continue;
-        }
-        extendCell(glyphs + glyph * cell, font.lineBytes, font.height, newHeight, topLines,
-                   kind == DrawingKind::Shade);
-        ++extended;
+    return drawEach(font, layout, newHeight, topLines, NewCells{glyphs, false});
+}
+
+std::size_t countLineDrawing(const PsfFont& font, DrawingLayout layout, unsigned char* scratch,
+                             std::size_t room) {
+    if ((font.height + 2) * font.lineBytes > room) {
+        return 0;
     }
-    return extended;
+    return drawEach(font, layout, font.height + 2, 1, NewCells{scratch, true});
 }
 
 } // namespace cellfit

@@ -1,6 +1,7 @@
 // The line-drawing and block glyphs of a PSF font, which text interfaces build their frames
-// from: when the font grows, they are extended rather than padded blank, so that frames
-// still join from one row of text to the next.
+// and bars from: when the font grows, they are drawn for the new cell rather than padded
+// blank, so that frames still join from one row of text to the next. Only glyphs that are
+// plainly line drawing are: a letter is always padded blank.
 #pragma once
 
 #include "psf/psf_font.h"
@@ -9,22 +10,28 @@
 
 namespace cellfit {
 
-enum class DrawingKind : unsigned char {
-    None,  // a letter or any other glyph: padded blank
-    Line,  // box drawing and blocks: each added line repeats the edge line on its side
-    Shade, // the shades: the added lines continue their pattern
+// Where a font's line drawing is found.
+enum class DrawingLayout : unsigned char {
+    Table,    // by its Unicode table: glyphs that stand for box drawing and blocks alone
+    CodePage, // no table, but the glyphs are laid out as the PC code page's line drawing
+    None,     // no table, and no sign of the PC code page: every glyph is padded blank
 };
 
-// What glyph `glyph` is, by the code points the Unicode table gives it (U+2500 to U+259F,
-// the shades U+2591 to U+2593); in a font without a table, by its place in the PC code
-// page (0xB0 to 0xDF, the shades 0xB0 to 0xB2). `entry` is the glyph's entry in the table.
-DrawingKind drawingKindOf(const PsfFont& font, std::size_t glyph, const unsigned char* entry,
-                          std::size_t entryBytes);
+// Which of the three the font is. Without a table, the PC code page is known by its
+// glyphs: a vertical line through every line of the cell at 0xB3, a horizontal line across
+// the whole width at 0xC4, and the two crossed at 0xC5.
+DrawingLayout drawingLayoutOf(const PsfFont& font);
 
-// Extends the line-drawing glyphs of `font` written at `newHeight` into `glyphs` (its new
-// glyph table) with `topLines` blank lines added at the top; gives how many it extended.
-// Nothing is done to a font that does not grow.
-std::size_t extendLineDrawing(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
-                              unsigned char* glyphs);
+// Draws the added lines of the line-drawing glyphs of `font`, written at `newHeight` into
+// `glyphs` (its new glyph table) with `topLines` lines added at the top, from the glyphs
+// themselves. Gives how many glyphs that changed: those whose bytes now differ from the
+// glyph padded blank. Nothing is done to a font that does not grow.
+std::size_t extendLineDrawing(const PsfFont& font, DrawingLayout layout, std::size_t newHeight,
+                              std::size_t topLines, unsigned char* glyphs);
+
+// How many glyphs a growth of one line at each end would change, with `scratch` (`room`
+// bytes) to grow them in, one glyph at a time; glyphs too large for it are not counted.
+std::size_t countLineDrawing(const PsfFont& font, DrawingLayout layout, unsigned char* scratch,
+                             std::size_t room);
 
 } // namespace cellfit

@@ -93,7 +93,8 @@ TEST(Psf, WritesEachFontAtANewHeightAsTheOracleDoes) {
             ASSERT_EQ(psfBytes(font, height), expected.size());
             std::vector<unsigned char> written(expected.size() + 1, 0xA5);
             writePsf(font, height, 0, written.data());
-            (void)extendLineDrawing(font, height, 0, written.data() + font.headerBytes);
+            (void)extendLineDrawing(font, drawingLayoutOf(font), height, 0,
+                                    written.data() + font.headerBytes);
             EXPECT_EQ(written.back(), 0xA5) << "wrote past the font";
             written.pop_back();
             EXPECT_EQ(written, expected);

@@ -63,25 +63,37 @@ std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const u
     return static_cast<std::size_t>(at - entry);
 }
 
-std::size_t entryCodes(const PsfFont& font, const unsigned char* entry, std::size_t bytes,
-                       std::uint32_t* codes, std::size_t room) {
-    const unsigned char* end = entry + bytes;
-    std::size_t count = 0;
-    if (font.version == PsfVersion::Psf1) {
-        for (const unsigned char* at = entry; end - at >= 2 && count < room; at += 2) {
-            const std::uint32_t code = little16(at);
-            if (code == psf1SequenceStart || code == psf1EntryEnd) {
-                break;
-            }
-            codes[count++] = code;
+EntryCodes entryCodesOf(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {
+    return EntryCodes{font.version, entry, entry + bytes};
+}
+
+bool nextEntryCode(EntryCodes& codes, std::uint32_t& code) {
+    if (codes.version == PsfVersion::Psf1) {
+        if (codes.end - codes.at < 2) {
+            return false;
         }
-        return count;
+        code = little16(codes.at);
+        if (code == psf1SequenceStart || code == psf1EntryEnd) {
+            return false;
+        }
+        codes.at += 2;
+        return true;
     }
-    for (const unsigned char* at = entry;
-         at < end && *at != psf2SequenceStart && *at != psf2EntryEnd && count < room;) {
-        codes[count++] = nextUtf8(at, end);
+    if (codes.at == codes.end || *codes.at == psf2SequenceStart || *codes.at == psf2EntryEnd) {
+        return false;
     }
-    return count;
+    code = nextUtf8(codes.at, codes.end);
+    return true;
+}
+
+bool entryHasSequence(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {
+    EntryCodes codes = entryCodesOf(font, entry, bytes);
+    for (std::uint32_t code = 0; nextEntryCode(codes, code);) {
+    }
+    if (font.version == PsfVersion::Psf1) {
+        return codes.end - codes.at >= 2 && little16(codes.at) == psf1SequenceStart;
+    }
+    return codes.at != codes.end && *codes.at == psf2SequenceStart;
 }
 
 bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph) {
@@ -92,11 +104,9 @@ bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph) {
     const unsigned char* end = font.rest + font.tableBytes;
     for (std::size_t g = 0; g < font.glyphs; ++g) {
         const std::size_t bytes = entryLength(font, entry, end);
-        std::uint32_t codes[64];
-        const std::size_t count =
-            entryCodes(font, entry, bytes, codes, sizeof codes / sizeof codes[0]);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (codes[i] == code) {
+        EntryCodes codes = entryCodesOf(font, entry, bytes);
+        for (std::uint32_t next = 0; nextEntryCode(codes, next);) {
+            if (next == code) {
                 glyph = g;
                 return true;
             }

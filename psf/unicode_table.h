@@ -18,10 +18,21 @@ int utf8Continuations(unsigned char lead);
 // The length of the entry at `entry`, its end marker included, within `end`.
 std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end);
 
-// The code points of the entry at `entry` (`bytes` long) before any sequence, into `codes`
-// (room for `room`); gives how many there are, at most `room`.
-std::size_t entryCodes(const PsfFont& font, const unsigned char* entry, std::size_t bytes,
-                       std::uint32_t* codes, std::size_t room);
+// The code points of one entry before any sequence, read one at a time by nextEntryCode.
+struct EntryCodes {
+    PsfVersion version;
+    const unsigned char* at;
+    const unsigned char* end;
+};
+
+// The code points of the entry at `entry`, `bytes` long.
+EntryCodes entryCodesOf(const PsfFont& font, const unsigned char* entry, std::size_t bytes);
+
+// The next code point into `code`; false at the entry's first sequence or its end.
+bool nextEntryCode(EntryCodes& codes, std::uint32_t& code);
+
+// True when the entry at `entry` (`bytes` long) maps a sequence to its glyph too.
+bool entryHasSequence(const PsfFont& font, const unsigned char* entry, std::size_t bytes);
 
 // The first glyph whose entry holds `code`; false when none does, or the font has no table.
 bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bats
-# cellfit-psf on every console font that Debian's packages install.
+# cellfit-psf on every console font that Debian's packages install: conversions and back,
+# and the line drawing of every font grown.
 
 load helpers
 
@@ -9,4 +10,12 @@ load helpers
     python3 "$SOURCE_DIR/tests/console_fonts.py" "$CELLFIT_PSF" /usr/share/consolefonts "$WORK" >report
     cat report >&3
     grep -q '^console fonts: checked [1-9]' report
+}
+
+@test "every console font grown by 1, 2 and 4 lines extends its line drawing alone, as the rules say" {
+    require "console fonts (console-setup-linux, console-data)" \
+        sh -c 'ls /usr/share/consolefonts/*.psf*' || return 1
+    python3 "$SOURCE_DIR/tests/grown_fonts.py" "$CELLFIT_PSF" /usr/share/consolefonts "$WORK" >report
+    cat report >&3
+    grep -q '^grown fonts: [1-9][0-9]* fonts (.* [1-9][0-9]* laid out as the PC code page' report
 }

@@ -8,7 +8,8 @@ and back, with cellfit-psf, and checks each result against the input:
 - the result is the input with each glyph padded or cropped (psffont.py's oracle), the
   header's height and glyph size changed and all else byte for byte;
 - converted back to the input's height, it gives the input's glyphs wherever nothing was
-  cropped, and blank lines where something was;
+  cropped, and blank lines where something was; after a growth, every glyph but the blocks
+  of two parts (a half block, say), which were drawn anew for the taller cell;
 - cut to 8 and 14 lines where it loses least (--align least-loss), it is what the oracle
   makes of it, trying every cut, and its written line gives the oracle's loss figure.
 Prints how many fonts were checked; exits 1 on the first font that fails.
@@ -77,9 +78,15 @@ def check(cellfit_psf, work, index, path, data):
         convert(cellfit_psf, out, back, height)
         with open(back, "rb") as f:
             restored = f.read()
-        expected = data if new >= height else psffont.resize(psffont.resize(data, new), height)
+        expected = psffont.resize(psffont.resize(data, new), height)
         if restored != expected:
             raise AssertionError(f"{path} at {new} and back: glyphs not restored")
+        if new > height:
+            kinds = psffont.drawings(data)
+            redrawn = [g for g, (a, b) in enumerate(zip(psffont.cells(restored), psffont.cells(data)))
+                       if a != b and not (kinds[g] and kinds[g][0] == "parts")]
+            if redrawn or restored[:psffont.read_psf(data)[0]] != data[:psffont.read_psf(data)[0]]:
+                raise AssertionError(f"{path} at {new} and back: glyphs {redrawn} not restored")
     for new in LEAST_LOSS_HEIGHTS:
         out = os.path.join(here, f"least{new}.psf")
         said = convert(cellfit_psf, path, out, new, ("--align", "least-loss"))
@@ -105,4 +112,5 @@ def main(cellfit_psf, directory, work):
     return 0 if found else 1
 
 
-sys.exit(main(*sys.argv[1:4]))
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:4]))

@@ -78,9 +78,9 @@ $fx -q out.psf 14;0;;
 -qa least-loss -- $fx out.psf 14;0;;
 -q -- $fx out.psf 14 -f;2;;cellfit-psf: extra operand '-f'\n$TRY
 $fx out.psf -8;2;;cellfit-psf: invalid option -- '8'\n$TRY
--i $fx;0;;$(report "$fx" 1 256 8 16 0)
+-i $fx;0;;$(report "$fx" 1 256 8 16 0)$(drawing_line "$fx" none)
 -qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
---info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
+--info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(drawing_line "$FX/psf2-w33.psf" none)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
     # every option the help names is taken
     for option in --align --force --info --no-extend --quiet --help --version -a -f -i -q -h -V; do
@@ -574,7 +574,8 @@ done
 "$psf" -i ./Plain 2>&1 || true
 SH
     status=0
-    unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" >found </dev/null || status=$?
+    unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" </dev/null | grep -v ': line drawing: ' >found ||
+        status=$?
     printf '%s\n' \
         "cellfit-psf: /usr/share/consolefonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
         "cellfit-psf: /usr/share/consolefonts/Packed.psfu.gz: PSF1 font, 256 glyphs of 8x16, no Unicode table, gzipped" \
@@ -591,7 +592,7 @@ SH
     make_fixtures
     cp "$FX/psf2-w8.psf" Lat15-Terminus16
     run_psf -i Lat15-Terminus16
-    expect 0 "$(report Lat15-Terminus16 2 256 8 16 1)"
+    expect 0 "$(report Lat15-Terminus16 2 256 8 16 1)$(drawing_line Lat15-Terminus16 "by the Unicode table" 0)"
     rm Lat15-Terminus16
     run_psf -q Lat15-Terminus16 out.psf 14
     expect 0 ""
@@ -618,42 +619,100 @@ sys.stdout.buffer.write(out + bytes(9780 - len(out)))' >ega.cp
     [ ! -e out.psf ] && [ ! -e sheet.png ]
 }
 
-@test "line drawing and blocks are extended as a font grows, and --no-extend pads them blank" {
+# glyph FILE N: glyph N of FILE in hexadecimal
+glyph() {
+    python3 "$SOURCE_DIR/tests/psffont.py" glyphs "$1" | sed -n "$(($2 + 2))p"
+}
+
+# line drawing: none, or the layout found and the glyphs a growth changes, as -i says it
+drawing_line() {
+    if [ "$2" = none ]; then
+        printf 'cellfit-psf: %s: line drawing: none (no Unicode table, and not laid out as the PC code page): every glyph is padded blank as it grows\\n' "$1"
+    else
+        printf "cellfit-psf: %s: line drawing: %s, %s glyphs extended as it grows\\\\n" "$1" "$2" "$3"
+    fi
+}
+
+@test "by the table, only glyphs of box drawing and blocks alone are extended as a font grows" {
     make_fixtures
-    # Glyphs of 9 lines, 3c and 18 in turn. By the table, 0x10 is a line, 0x11 a shade, 0x12
-    # a corner (and A), 0x13 A alone (U+2502 only in a sequence); in a font without a table,
-    # 0xB3 is a line and 0xB1 a shade, by the PC code page.
-    glyph() {
-        python3 "$SOURCE_DIR/tests/psffont.py" glyphs "$1" | sed -n "$(($2 + 2))p"
-    }
+    # Glyphs of 9 lines, 3c and 18 in turn, but for the blocks (psffont.py says which is
+    # which). At 14 lines, kept at the top and centred: a line repeats its edges, a shade its
+    # pattern; a glyph that is a letter too, a diagonal or a sequence is padded blank; the
+    # blocks are drawn for the new cell, the same whatever the alignment; an upper half that
+    # is drawn as a pattern of its own repeats its edges.
+    cases="
+0x10 line             3c183c183c183c183c3c3c3c3c3c 3c3c3c183c183c183c183c3c3c3c
+0x11 shade            3c183c183c183c183c183c183c18 3c183c183c183c183c183c183c18
+0x12 A-and-corner     3c183c183c183c183c0000000000 00003c183c183c183c183c000000
+0x13 sequence         3c183c183c183c183c0000000000 00003c183c183c183c183c000000
+0x14 corner-and-A     3c183c183c183c183c0000000000 00003c183c183c183c183c000000
+0x15 diagonal         3c183c183c183c183c0000000000 00003c183c183c183c183c000000
+0x16 two-lines        3c183c183c183c183c3c3c3c3c3c 3c3c3c183c183c183c183c3c3c3c
+0x17 line-sequence    3c183c183c183c183c0000000000 00003c183c183c183c183c000000
+0x18 upper-half       ffffffffffffff00000000000000 ffffffffffffff00000000000000
+0x19 lower-half       00000000000000ffffffffffffff 00000000000000ffffffffffffff
+0x1A lower-eighth     000000000000000000000000ffff 000000000000000000000000ffff
+0x1B quadrants        f0f0f0f0f0f0f00f0f0f0f0f0f0f f0f0f0f0f0f0f00f0f0f0f0f0f0f
+0x1C half-its-own-way 3c183c183c183c183c3c3c3c3c3c 3c3c3c183c183c183c183c3c3c3c
+0x1D half-too-thin    ff00000000000000000000000000 ffffff0000000000000000000000
+0x41 letter           3c183c183c183c183c0000000000 00003c183c183c183c183c000000"
     for fixture in psf1-box-drawing psf2-box-drawing; do
         rm -f top.psf center.psf blank.psf
         font=$FX/$fixture.psf
+        run_psf -i "$font"
+        expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)$(drawing_line "$font" "by the Unicode table" 9)" ||
+            return 1
         run_psf "$font" top.psf 14
         expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)" \
-            "$(written top.psf 256 8 14 "" ", 3 line-drawing glyphs extended")" || return 1
-        [ "$(glyph top.psf $((0x10)))" = 3c183c183c183c183c3c3c3c3c3c ] || return 1
-        [ "$(glyph top.psf $((0x11)))" = 3c183c183c183c183c183c183c18 ] || return 1
-        [ "$(glyph top.psf $((0x12)))" = 3c183c183c183c183c3c3c3c3c3c ] || return 1
-        [ "$(glyph top.psf $((0x13)))" = 3c183c183c183c183c0000000000 ] || return 1
-        [ "$(glyph top.psf $((0x41)))" = 3c183c183c183c183c0000000000 ] || return 1
-        # padded at both ends: each side takes its own edge, the shade its pattern
+            "$(written top.psf 256 8 14 "" ", 8 line-drawing glyphs extended")" || return 1
         run_psf -q -a center "$font" center.psf 14
-        [ "$(glyph center.psf $((0x10)))" = 3c3c3c183c183c183c183c3c3c3c ] || return 1
-        [ "$(glyph center.psf $((0x11)))" = 3c183c183c183c183c183c183c18 ] || return 1
+        while read -r number what top center; do
+            [ -n "$number" ] || continue
+            [ "$(glyph top.psf "$number")" = "$top" ] || { echo "$fixture $what, top"; return 1; }
+            [ "$(glyph center.psf "$number")" = "$center" ] || { echo "$fixture $what, center"; return 1; }
+        done <<<"$cases"
+        psffont resize "$font" 14 center | cmp - center.psf || return 1
         run_psf --no-extend "$font" blank.psf 14
         expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)" "$(written blank.psf 256 8 14)" || return 1
-        [ "$(glyph blank.psf $((0x10)))" = 3c183c183c183c183c0000000000 ] || return 1
         psffont resize "$font" 14 top no-extend | cmp - blank.psf || return 1
     done
-    # without a table: the PC code page's line drawing, 0xB0 to 0xDF, 48 glyphs
-    run_psf "$FX/psf1-256.psf" tall.psf 20
-    expect 0 "$(report "$FX/psf1-256.psf" 1 256 8 16 0)" \
-        "$(written tall.psf 256 8 20 "" ", 48 line-drawing glyphs extended")"
-    last=$(glyph "$FX/psf1-256.psf" $((0xB3)) | tail -c 3)
-    [ "$(glyph tall.psf $((0xB3)) | tail -c 9)" = "$last$last$last$last" ]
-    [ "$(glyph tall.psf $((0xAF)) | tail -c 9)" = 00000000 ]
     # shrinking extends nothing, and cellfit itself never does
     run_psf -q "$FX/psf1-box-drawing.psf" small.psf 6
     psffont resize "$FX/psf1-box-drawing.psf" 6 | cmp - small.psf
+}
+
+@test "without a table, a font laid out as the PC code page still has its frames joined as it grows, and another is padded blank" {
+    make_fixtures
+    # 14 lines, its strokes in columns 3 and 4 from line 6 up and down, a letter at 0xB5
+    font=$FX/psf1-pc-layout.psf
+    run_psf -i "$font"
+    expect 0 "$(report "$font" 1 256 8 14 0)$(drawing_line "$font" "the PC code page's" 45)" || return 1
+    run_psf -a center "$font" grown.psf 16
+    expect 0 "$(report "$font" 1 256 8 14 0)" \
+        "$(written grown.psf 256 8 16 "" ", 45 line-drawing glyphs extended")" || return 1
+    psffont resize "$font" 16 center | cmp - grown.psf || return 1
+    cases="
+0xB3 vertical    18181818181818181818181818181818
+0xDA down-right  000000000000001f1818181818181818
+0xC0 up-right    181818181818181f0000000000000000
+0xC5 cross       18181818181818ff1818181818181818
+0xC4 horizontal  00000000000000ff0000000000000000
+0xB0 shade       22882288228822882288228822882288
+0xDF upper-half  ffffffffffffffff0000000000000000
+0xDC lower-half  0000000000000000ffffffffffffffff
+0xB5 letter      0010284482fe82828282828282000000"
+    while read -r number what expected; do
+        [ -n "$number" ] || continue
+        [ "$(glyph grown.psf "$number")" = "$expected" ] || { echo "$what"; return 1; }
+    done <<<"$cases"
+    # a font without a table laid out otherwise, as ISO-8859 fonts are, grows as with
+    # --no-extend, byte for byte
+    font=$FX/psf1-256.psf
+    run_psf -i "$font"
+    expect 0 "$(report "$font" 1 256 8 16 0)$(drawing_line "$font" none)" || return 1
+    for align in top center bottom; do
+        run_psf -q -f -a "$align" "$font" tall.psf 20
+        run_psf -q -f --no-extend -a "$align" "$font" blank.psf 20
+        cmp tall.psf blank.psf || return 1
+    done
 }

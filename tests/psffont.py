@@ -24,11 +24,14 @@
                                    apart (see LARGE), made at test time
 """
 import gzip
+import math
 import os
 import random
 import re
 import struct
 import sys
+import unicodedata
+from fractions import Fraction
 
 
 def glyph_table(glyphs, height, line_bytes):
@@ -106,6 +109,50 @@ LEAST_LOSS_LINES = [[0], [0], [0xFF]] + [[0x18]] * 8 + [[0xFF]] + [[0] * 7 + [0x
 TIED_LINES = [[0x1F], [0x01]] + [[0x3C]] * 12 + [[0x01], [0x1F]]
 
 
+def pc_glyph(char, height):
+    """A glyph of the PC code page's line drawing, 8 wide, drawn from its Unicode name: a
+    stroke in columns 3 and 4 up and down from line 6, across it left and right, the blocks
+    and shades as they are named."""
+    name = unicodedata.name(char)
+    middle = 6
+    if name.endswith("SHADE"):
+        return [[0x88, 0x22], [0xAA, 0x55], [0xEE, 0xBB]][ord(char) - 0x2591] * (height // 2)
+    if "BLOCK" in name:
+        line = {"FULL BLOCK": 0xFF, "LEFT HALF BLOCK": 0xF0, "RIGHT HALF BLOCK": 0x0F}.get(name)
+        if line is not None:
+            return [line] * height
+        half = height // 2
+        return [0xFF] * half + [0] * (height - half) if name.startswith("UPPER") else \
+            [0] * half + [0xFF] * (height - half)
+    words = name.split()
+    up = "UP" in words or "VERTICAL" in words
+    down = "DOWN" in words or "VERTICAL" in words
+    left = "LEFT" in words or "HORIZONTAL" in words
+    right = "RIGHT" in words or "HORIZONTAL" in words
+    lines = []
+    for r in range(height):
+        line = 0x18 if (up and r <= middle) or (down and r >= middle) else 0
+        if r == middle:
+            line |= (0xF8 if left else 0) | (0x1F if right else 0)
+        lines.append(line)
+    return lines
+
+
+def pc_layout_glyphs():
+    """A font of 14 lines laid out as the PC code page, without a table: its line drawing at
+    0xB0 to 0xDF, but for a letter at 0xB5 (as cp850 has Á there), inked at the top and not
+    at the bottom; letters elsewhere."""
+    height = 14
+    letter = [0x10, 0x28, 0x44, 0x82, 0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0, 0]
+    out = b""
+    for g in range(256):
+        if g == 0xB5 or not 0xB0 <= g <= 0xDF:
+            out += bytes(letter)
+        else:
+            out += bytes(pc_glyph(bytes([g]).decode("cp437"), height))
+    return out
+
+
 def fixtures():
     """name -> (bytes, expectation): ("ok", version, glyphs, width, height, table) or ("bad", reason)"""
     good = {
@@ -148,25 +195,37 @@ def fixtures():
         "psf2-1024-glyphs": (psf2(glyphs=1024, height=8), (2, 1024, 8, 8, 0)),
         "psf2-w33": (psf2(width=33, height=8), (2, 256, 33, 8, 0)),
     })
-    # line drawing by the table: glyph 0x10 is U+2502, 0x11 U+2592 (a shade), 0x12 U+250C and
-    # U+0041 both, 0x13 U+0041 with U+2502 only in a sequence, which makes no line drawing
+    # line drawing by the table, in glyphs of 9 lines, 3c and 18 in turn: 0x10 is U+2502,
+    # 0x11 U+2592 (a shade), 0x12 A and U+250C, 0x13 A with U+2502 only in a sequence, 0x14
+    # U+250C and A, 0x15 the diagonal U+2571 alone, 0x16 U+2502 and U+2551 (two lines), 0x17
+    # U+2502 with a sequence: only 0x10, 0x11 and 0x16 are line drawing. The blocks are drawn
+    # as blocks: 0x18 the upper half (4 lines of 9), 0x19 the lower half (5), 0x1A the lower
+    # eighth (1), 0x1B the quadrants upper left and lower right; 0x1C the upper half drawn as
+    # a pattern of its own, 0x1D drawn in its top line alone: not as a half
     def box_table(psf1_font):
-        entries = {0x10: [0x2502], 0x11: [0x2592], 0x12: [0x41, 0x250C], 0x13: [0x41]}
+        entries = {0x10: [0x2502], 0x11: [0x2592], 0x12: [0x41, 0x250C], 0x13: [0x41],
+                   0x14: [0x250C, 0x41], 0x15: [0x2571], 0x16: [0x2502, 0x2551],
+                   0x17: [0x2502], 0x18: [0x2580], 0x19: [0x2584], 0x1A: [0x2581],
+                   0x1B: [0x259A], 0x1C: [0x2580], 0x1D: [0x2580]}
         out = b""
         for g in range(256):
             codes = entries.get(g, [0x3000 + g])
             if psf1_font:
                 out += b"".join(struct.pack("<H", c) for c in codes)
-                out += struct.pack("<HHH", 0xFFFE, 0x2502, 0xFFFF) if g == 0x13 else struct.pack("<H", 0xFFFF)
+                out += struct.pack("<HHH", 0xFFFE, 0x2502, 0xFFFF) if g in (0x13, 0x17) else struct.pack("<H", 0xFFFF)
             else:
                 out += "".join(map(chr, codes)).encode()
-                out += b"\xfe" + "\u2502".encode() + b"\xff" if g == 0x13 else b"\xff"
+                out += b"\xfe" + "\u2502".encode() + b"\xff" if g in (0x13, 0x17) else b"\xff"
         return out
-    box_glyphs = bytes(0x18 if r % 2 else 0x3C for g in range(256) for r in range(9))
+    blocks = {0x18: [0xFF] * 4 + [0] * 5, 0x19: [0] * 4 + [0xFF] * 5, 0x1A: [0] * 8 + [0xFF],
+              0x1B: [0xF0] * 4 + [0x0F] * 5, 0x1D: [0xFF] + [0] * 8}
+    box_glyphs = bytes(blocks[g][r] if g in blocks else 0x18 if r % 2 else 0x3C
+                       for g in range(256) for r in range(9))
     good.update({
         "psf1-box-drawing": (bytes([0x36, 0x04, 0x06, 9]) + box_glyphs + box_table(True), (1, 256, 8, 9, 1)),
         "psf2-box-drawing": (psf2_header(256, 9, 9, 8)[:12] + struct.pack("<I", 1) + psf2_header(256, 9, 9, 8)[16:]
                              + box_glyphs + box_table(False), (2, 256, 8, 9, 1)),
+        "psf1-pc-layout": (bytes([0x36, 0x04, 0x00, 14]) + pc_layout_glyphs(), (1, 256, 8, 14, 0)),
     })
     # where the cut goes: each alignment gives another one
     good.update({
@@ -262,9 +321,10 @@ def lines_at_top(data, new_height, align):
                key=lambda top: (sum(dropped_lit(data, new_height, top)), abs(top - change // 2), top))
 
 
-def table_entries(data):
+def table_entries(data, with_sequences=False):
     """Each glyph's own code points, before any sequence, from the Unicode table; None for
-    a font without one."""
+    a font without one. With `with_sequences`, each entry is (code points, whether the
+    entry has a sequence too)."""
     header_size, glyphs, _, height, line_bytes = read_psf(data)
     at = header_size + glyphs * height * line_bytes
     if data[:2] == b"\x36\x04":
@@ -281,47 +341,172 @@ def table_entries(data):
                     break
             else:
                 entry.append(value)
-        return [e[:e.index(0xFFFE)] if 0xFFFE in e else e for e in entries]
-    if not struct.unpack_from("<I", data, 12)[0] & 1:
+        split = [(e[:e.index(0xFFFE)], True) if 0xFFFE in e else (e, False) for e in entries]
+    else:
+        if not struct.unpack_from("<I", data, 12)[0] & 1:
+            return None
+        parts = data[at:].split(b"\xff")[:glyphs]
+        split = [([ord(c) for c in part.split(b"\xfe")[0].decode("utf-8", "replace")], b"\xfe" in part)
+                 for part in parts]
+    return split if with_sequences else [codes for codes, _ in split]
+
+
+# Line drawing as a font grows. Box drawing is U+2500 to U+257F but for the diagonals
+# U+2571 to U+2573; block elements are U+2580 to U+259F. Each glyph's drawing is worked out
+# here from the characters' Unicode names, apart from cellfit-psf's own tables.
+EIGHTHS = {"ONE EIGHTH": 1, "ONE QUARTER": 2, "THREE EIGHTHS": 3, "HALF": 4,
+           "FIVE EIGHTHS": 5, "THREE QUARTERS": 6, "SEVEN EIGHTHS": 7}
+
+
+def drawing_of_code(code):
+    """("edges",) for box drawing and the blocks that are one line through the cell,
+    ("shade",), ("parts", upper eighths, upper inked, lower inked) for the blocks of an upper
+    and a lower part, or None for any other character."""
+    if 0x2500 <= code <= 0x257F and not 0x2571 <= code <= 0x2573:
+        return ("edges",)
+    if not 0x2580 <= code <= 0x259F:
         return None
-    parts = data[at:].split(b"\xff")[:glyphs]
-    return [[ord(c) for c in part.split(b"\xfe")[0].decode("utf-8", "replace")] for part in parts]
+    name = unicodedata.name(chr(code))
+    if name.endswith("SHADE"):
+        return ("shade",)
+    if name.startswith("QUADRANT "):
+        quadrants = name[len("QUADRANT "):].split(" AND ")
+        return ("parts", 4, any(q.startswith("UPPER") for q in quadrants),
+                any(q.startswith("LOWER") for q in quadrants))
+    match = re.fullmatch(r"(UPPER|LOWER) (.+) BLOCK", name)
+    if match:
+        eighths = EIGHTHS[match.group(2)]
+        return ("parts", eighths, True, False) if match.group(1) == "UPPER" else \
+            ("parts", 8 - eighths, False, True)
+    return ("edges",)  # full, left and right blocks
 
 
-def drawing_kinds(data):
-    """Per glyph: "shade", "line" or None, by the table's code points (U+2500 to U+259F, the
-    shades U+2591 to U+2593), or without a table by the PC code page (0xB0 to 0xDF, the
-    shades 0xB0 to 0xB2)."""
-    glyphs = read_psf(data)[1]
-    entries = table_entries(data)
-    if entries is None:
-        return ["shade" if 0xB0 <= g <= 0xB2 else "line" if 0xB0 <= g <= 0xDF else None
-                for g in range(glyphs)]
-    return ["shade" if any(0x2591 <= c <= 0x2593 for c in entry)
-            else "line" if any(0x2500 <= c <= 0x259F for c in entry) else None
-            for entry in entries]
+def pixel_rows(cell, width, line_bytes):
+    """The glyph's lines as integers of their pixels alone."""
+    return [int.from_bytes(cell[r:r + line_bytes], "big") >> (line_bytes * 8 - width)
+            for r in range(0, len(cell), line_bytes)]
+
+
+def is_pc_layout(data):
+    """No table, and │ at 0xB3 through every line, ─ at 0xC4 across the width, ┼ at 0xC5
+    the two together."""
+    _, glyphs, width, height, line_bytes = read_psf(data)
+    if glyphs < 256 or height == 0:
+        return False
+    glyph = cells(data)
+    full = (1 << width) - 1
+    vertical, horizontal = pixel_rows(glyph[0xB3], width, line_bytes), pixel_rows(glyph[0xC4], width, line_bytes)
+    return (len(set(vertical)) == 1 and vertical[0] not in (0, full)
+            and set(horizontal) == {0, full}
+            and bytes(a | b for a, b in zip(glyph[0xB3], glyph[0xC4])) == glyph[0xC5])
+
+
+def drawings(data):
+    """Per glyph, how its added lines are drawn as the font grows: None (blank), or one of
+    drawing_of_code's. By the table, a glyph is line drawing only when every code point of
+    its entry is and it has no sequence, and one drawn otherwise than its characters say
+    (a block of other parts, a shade without a repeating pattern) has its edges repeated.
+    Without one, only a PC layout font's places 0xB0 to 0xDF, and only where the glyph is
+    drawn as the code page's character: the font's own vertical strokes (│'s or ║'s) at the
+    top and bottom of the cell where it has them, blank where not, the solid blocks one line through the cell, a shade a pattern,
+    a half block two parts."""
+    _, glyphs, width, height, line_bytes = read_psf(data)
+    rows = [pixel_rows(cell, width, line_bytes) for cell in cells(data)]
+    entries = table_entries(data, with_sequences=True)
+    if entries is not None:
+        out = []
+        for g, (codes, sequence) in enumerate(entries):
+            kinds = {drawing_of_code(c) for c in codes}
+            if not codes or sequence or None in kinds:
+                out.append(None)
+                continue
+            kind = kinds.pop() if len(kinds) == 1 else ("edges",)
+            out.append(kind if drawn_as(kind, rows[g]) else ("edges",))
+        return out
+    out = [None] * glyphs
+    if not is_pc_layout(data):
+        return out
+    # the font's own vertical strokes: │'s line, and ║'s where 0xBA is one line through the cell
+    strokes = {rows[0xB3][0]}
+    if len(set(rows[0xBA])) == 1 and rows[0xBA][0] not in (0, (1 << width) - 1):
+        strokes.add(rows[0xBA][0])
+    for g in range(0xB0, 0xE0):
+        char = bytes([g]).decode("cp437")
+        kind = drawing_of_code(ord(char))
+        name = unicodedata.name(char)
+        if kind == ("edges",):
+            lines = rows[g]
+            if "BLOCK" in name:
+                fits = len(set(lines)) == 1 and lines[0] != 0
+            else:
+                up = "UP" in name or "VERTICAL" in name
+                down = "DOWN" in name or "VERTICAL" in name
+                fits = (lines[0] in strokes if up else lines[0] == 0) and \
+                    (lines[-1] in strokes if down else lines[-1] == 0)
+            if not fits:
+                continue
+        elif not drawn_as(kind, rows[g]):
+            continue
+        out[g] = kind
+    return out
+
+
+def period_of(lines):
+    return next(p for p in range(1, len(lines) + 1)
+                if all(lines[i] == lines[i + p] for i in range(len(lines) - p)))
+
+
+def runs_of(lines):
+    """[(line, how many)] for each run of equal lines."""
+    runs = []
+    for line in lines:
+        if runs and runs[-1][0] == line:
+            runs[-1][1] += 1
+        else:
+            runs.append([line, 1])
+    return runs
+
+
+def drawn_as(kind, lines):
+    """A shade repeats its pattern at least twice; a block of parts is two runs of lines,
+    each inked or blank as the character is, split within an eighth of the cell of where the
+    character's parts meet."""
+    if kind[0] == "shade":
+        return 2 * period_of(lines) <= len(lines)
+    if kind[0] == "parts":
+        runs = runs_of(lines)
+        if len(runs) != 2 or (runs[0][0] != 0) != kind[2] or (runs[1][0] != 0) != kind[3]:
+            return False
+        return abs(Fraction(runs[0][1]) - Fraction(kind[1] * len(lines), 8)) <= Fraction(len(lines), 8)
+    return True
 
 
 def extended(cell, line_bytes, old, new, top, kind):
     """The glyph `cell` (old lines) at `new` lines with `top` added at the top: blank lines
-    for a letter; for line drawing, the edge line on each side repeated; for a shade, the
-    smallest period of its lines carried on in both directions."""
+    for a letter; for box drawing, the edge line on each side repeated; for a shade, the
+    smallest period of its lines carried on in both directions; for a block of two parts,
+    its upper part's line down to the line nearest its share of the new cell (a half line
+    going to the lower part), its lower part's below."""
     lines = [cell[r * line_bytes:(r + 1) * line_bytes] for r in range(old)]
     if kind is None:
         out = [bytes(line_bytes)] * top + lines + [bytes(line_bytes)] * (new - old - top)
-    elif kind == "line":
+    elif kind[0] == "edges":
         out = [lines[0]] * top + lines + [lines[-1]] * (new - old - top)
-    else:
-        period = next(p for p in range(1, old + 1)
-                      if all(lines[i] == lines[i + p] for i in range(old - p)))
+    elif kind[0] == "shade":
+        period = period_of(lines)
         out = [lines[(r - top) % period] for r in range(new)]
+    else:
+        upper = math.ceil(Fraction(kind[1] * new, 8) - Fraction(1, 2))
+        out = [lines[0]] * upper + [lines[-1]] * (new - upper)
     return b"".join(out)
 
 
-def count_extended(data, new_height, extend=True):
+def count_extended(data, new_height, align="top", extend=True):
+    """How many glyphs the growth draws otherwise than padded blank."""
     if not extend or new_height <= read_psf(data)[3]:
         return 0
-    return sum(1 for kind in drawing_kinds(data) if kind)
+    return sum(1 for a, b in zip(cells(resize(data, new_height, align)),
+                                 cells(resize(data, new_height, align, extend=False))) if a != b)
 
 
 def resize(data, new_height, align="top", extend=True):
@@ -336,7 +521,7 @@ def resize(data, new_height, align="top", extend=True):
     if new_height < height:
         glyph_bytes = b"".join(cell[top * line_bytes:top * line_bytes + new_cell] for cell in cells(data))
     else:
-        kinds = drawing_kinds(data) if extend else [None] * glyphs
+        kinds = drawings(data) if extend and new_height > height else [None] * glyphs
         glyph_bytes = b"".join(extended(cell, line_bytes, height, new_height, top, kind)
                                for cell, kind in zip(cells(data), kinds))
     return bytes(header) + glyph_bytes + data[header_size + glyphs * height * line_bytes:]
@@ -352,7 +537,7 @@ def loss(data, new_height, align, extend=True):
     line-drawing glyphs were extended, if any were."""
     height = read_psf(data)[3]
     if new_height >= height:
-        count = count_extended(data, new_height, extend)
+        count = count_extended(data, new_height, "top" if align == "default" else align, extend)
         return f", {plural(count, 'line-drawing glyph')} extended" if count else ""
     if align == "default":
         cut = loss(data, new_height, "top")

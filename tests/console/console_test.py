@@ -51,6 +51,16 @@ REFUSALS = [
 # the line drawing was padded blank.
 FRAME = ["\u250c\u2500\u2500\u2510", "\u2502  \u2502", "\u2514\u2500\u2500\u2518"]
 FRAME_FONTS = {"frame-extended.psf": True, "frame-blank.psf": False}
+# Fonts whose letters and symbols a growth must leave as they were, grown with their line
+# drawing extended and with --no-extend: the letters' cells on the screen must be the same,
+# pixel for pixel. Each is (font, new height, alignment, its letters by glyph number, or by
+# character through its Unicode table).
+LETTER_FONTS = [
+    ("lat9-08.psf.gz", 16, "top", {0xB0: "°", 0xB1: "±", 0xB2: "²", 0xC7: "Ç", 0xDF: "ß"}),
+    ("lat2-16.psf.gz", 20, "center", {0xC1: "Á", 0xC9: "É", 0xD3: "Ó", 0xDA: "Ú"}),
+    ("Lat15-Fixed14.psf.gz", 18, "top", "/\\X"),
+    ("Lat15-VGA8.psf.gz", 16, "center", "/\\X"),
+]
 # A line with descenders, for the README's pictures.
 SAMPLE_TEXT = "Quick jumpy gig: g j p q y _ , Ç ç ; ÀÉÎ"
 PICTURE_COLUMNS = 46
@@ -357,6 +367,14 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     for name, extend in FRAME_FONTS.items():
         fonts[name] = convert(cellfit_psf, os.path.join(consolefonts, "default8x9.psf.gz"), 14, name,
                               *([] if extend else ["--no-extend"]))
+    # fonts whose letters were damaged by a too broad rule of line drawing, each grown both ways
+    letters = []
+    for source, height, align, chosen in LETTER_FONTS:
+        stem = source.split(".")[0]
+        pair = (f"{stem}-{height}-{align}.psf", f"{stem}-{height}-{align}-blank.psf")
+        for out, options in zip(pair, (["-a", align], ["-a", align, "--no-extend"])):
+            fonts[out] = convert(cellfit_psf, os.path.join(consolefonts, source), height, out, *options)
+        letters.append((pair, height, letter_glyphs(fonts[pair[0]][0], chosen)))
     # under fbcon (vesafb), glyphs of other widths than 8
     framebuffer_fonts = {}
     for source in ("Uni3-TerminusBold32x16.psf.gz", "CyrAsia-Terminus12x6.psf.gz"):
@@ -366,14 +384,24 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     # the widest that setfont takes, which only a framebuffer loads
     framebuffer_fonts["psf2-w32-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-w32.psf"), 14,
                                                    "fb-psf2-w32-14.psf")
-    failures = run_guest(os.path.join(work, "vgacon"), text_kernel, fonts, True, pictures)
-    failures += run_guest(os.path.join(work, "fbcon"), framebuffer_kernel, framebuffer_fonts, False, None)
+    failures = run_guest(os.path.join(work, "vgacon"), text_kernel, fonts, True, pictures, letters)
+    failures += run_guest(os.path.join(work, "fbcon"), framebuffer_kernel, framebuffer_fonts, False, None, [])
     print(f"console test: {len(fonts) + len(framebuffer_fonts)} fonts, {failures} failed")
     return 1 if failures else 0
 
 
-def run_guest(work, vmlinuz, fonts, text_mode, pictures):
-    """Boots one guest with `fonts` and checks each; gives the number that failed."""
+def letter_glyphs(data, chosen):
+    """{glyph: character} for the letters chosen by glyph number, or by character (a string)
+    through the font's Unicode table."""
+    if isinstance(chosen, dict):
+        return chosen
+    entries = psffont.table_entries(data)
+    return {next(g for g, codes in enumerate(entries) if ord(c) in codes): c for c in chosen}
+
+
+def run_guest(work, vmlinuz, fonts, text_mode, pictures, letters):
+    """Boots one guest with `fonts` and checks each, then the frame and the letters on the
+    text console; gives the number that failed."""
     os.makedirs(work, exist_ok=True)
     initrd = initramfs(work, {name: data for name, (data, _) in fonts.items()})
     guest = Guest(work, vmlinuz, initrd, text_mode)
@@ -396,6 +424,12 @@ def run_guest(work, vmlinuz, fonts, text_mode, pictures):
                 except AssertionError as error:
                     print(f"console test: {error}")
                     failures += 1
+        for pair, height, glyphs in letters:
+            try:
+                print("vgacon: " + check_letters(guest, work, pair, height, glyphs))
+            except AssertionError as error:
+                print(f"console test: {error}")
+                failures += 1
         if pictures:
             take_pictures(guest, work, pictures)
     finally:
@@ -437,6 +471,33 @@ def check_frame(guest, work, name, extend, pictures):
         write_png(os.path.join(pictures, picture), 2 * 5 * CELL_WIDTH, 2 * len(rows),
                   b"".join(row for row in doubled for _ in range(2)))
     return f"{name}: the frame's sides {'join' if extend else 'show gaps'} from line to line, as the font was made"
+
+
+def check_letters(guest, work, pair, height, glyphs):
+    """Puts glyphs 0 to 255 of each font of `pair` (extended, padded blank) on the screen and
+    compares the letters' cells between the two, pixel for pixel: a growth left them alone."""
+    cells = []
+    for name in pair:
+        guest.send(f"load {name}")
+        lines = guest.until("guest: end")
+        verdict = next(line for line in lines if line.startswith("setfont: "))
+        if not verdict.startswith("setfont: 0:"):
+            raise AssertionError(f"{name}: setfont failed: {verdict}")
+        columns = int(lines[lines.index(verdict) + 1].split()[3])
+        guest.send("show")
+        guest.until("guest: shown")
+        width, _, pixels = guest.screenshot(os.path.join(work, f"{name}-letters.ppm"))
+        cells.append({glyph: [pixels[((glyph // columns * height + y) * width + glyph % columns * CELL_WIDTH) * 3:
+                                     ((glyph // columns * height + y) * width + (glyph % columns + 1) * CELL_WIDTH) * 3]
+                              for y in range(height)]
+                      for glyph in glyphs})
+    extended, blank = cells
+    changed = [char for glyph, char in glyphs.items() if extended[glyph] != blank[glyph]]
+    if changed:
+        raise AssertionError(f"{pair[0]}: {' '.join(changed)} drawn otherwise than padded blank")
+    if not any(any(row.strip(b"\0") for row in extended[glyph]) for glyph in glyphs):
+        raise AssertionError(f"{pair[0]}: the letters drawn blank")
+    return f"{pair[0]}: {' '.join(glyphs.values())} drawn cell for cell as padded blank"
 
 
 def take_pictures(guest, work, pictures):
