@@ -1,53 +1,9 @@
 #include "app/confirm.h"
 
 #include "app/messages.h"
-#include "file/output_file.h"
-#include "file/whole_io.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
+#include "overwrite/question.h"
 
 namespace cellfit {
-namespace {
-
-// Standard input left non-blocking by another program has nothing yet rather than
-// nothing more: wait until it has. True when reading may go on.
-bool awaitedMoreInput() {
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-        return false;
-    }
-    std::clearerr(stdin);
-    return awaitInput(STDIN_FILENO);
-}
-
-// The first of y, Y, n, N on standard input, lower-cased; 'n' when the input ends or
-// fails first. Everything else is skipped.
-int awaitAnswer() {
-    for (;;) {
-        errno = 0;
-        const int c = std::getchar();
-        if (c == 'y' || c == 'Y') {
-            return 'y';
-        }
-        if (c == 'n' || c == 'N') {
-            return 'n';
-        }
-        if (c == EOF && !(std::ferror(stdin) != 0 && awaitedMoreInput())) {
-            return 'n';
-        }
-    }
-}
-
-} // namespace
-
-bool answeredYes(const char* outfile, int testHandle) {
-    // The handle is of no further use, and closing it first keeps the answer from ever
-    // coming from the file itself.
-    closeTestHandle(testHandle);
-    sayName(Message::OverwriteQuestion, outfile);
-    return awaitAnswer() == 'y';
-}
 
 void confirmOverwrite(const char* outfile, int testHandle) {
     if (!answeredYes(outfile, testHandle)) {

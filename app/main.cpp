@@ -10,6 +10,7 @@
 #include "file/whole_io.h"
 #include "font/font_image.h"
 #include "gzip/gzip_check.h"
+#include "overwrite/existence.h"
 #include "psf/psf_font.h"
 
 #include <fcntl.h>
@@ -74,7 +75,7 @@ int requestedHeight(const char* heightText) {
 
 int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
-        return failureStatus;
+        return cellfitFailureStatus;
     }
     ignoreFileSizeSignal();
     say(Message::Banner);

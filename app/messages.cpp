@@ -1,6 +1,7 @@
 #include "app/messages.h"
 
 #include "file/failure.h"
+#include "overwrite/question.h"
 
 #include <cstdio>
 
@@ -17,7 +18,7 @@ constexpr char usageText[] = "\nUsage:   Cellfit infile outfile height\n\n"
 const char* text(Message message) {
     switch (message) {
     case Message::Banner:
-        return "\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n";
+        return "\nCellfit Version " CELLFIT_VERSION " - copyright 2026 the Cellfit developers\n";
     case Message::Usage:
         return usageText;
     case Message::CannotOpen:
@@ -42,9 +43,9 @@ const char* text(Message message) {
     case Message::HeightTooSmall:
         return "New character height too small\n";
     case Message::OverwriteQuestion:
-        return "Overwrite output file %s ? (y/n)\n";
+        return overwriteQuestion;
     case Message::ProcessingTerminated:
-        return "Processing terminated\n";
+        return processingTerminated;
     case Message::CannotErase:
         return "Cannot erase file %s\n";
     case Message::CannotRecreate:
@@ -77,12 +78,12 @@ void sayNumber(Message message, int number) {
 
 void fail(Message message) {
     say(message);
-    endFailedRun(failureStatus);
+    endFailedRun(cellfitFailureStatus);
 }
 
 void failOn(Message message, const char* fileName) {
     sayName(message, fileName);
-    endFailedRun(failureStatus);
+    endFailedRun(cellfitFailureStatus);
 }
 
 } // namespace cellfit

@@ -6,6 +6,8 @@
 #include "companion/load_font.h"
 #include "companion/output.h"
 #include "companion/report.h"
+#include "companion/stream_names.h"
+#include "file/failure.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
 #include "font/alignment.h"
@@ -19,6 +21,10 @@
 #include <cstring>
 
 using namespace cellfit;
+
+namespace cellfit {
+const char* const commandName = "cellfit-psf";
+} // namespace cellfit
 
 namespace {
 
@@ -160,7 +166,7 @@ struct NewFont {
 NewFont makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, std::size_t top) {
     const std::size_t size = psfBytes(font.psf, newHeight);
     if (size > maxOutputBytes) {
-        fail(font.name, "the new font would be bigger than 4 MiB");
+        reportFailure(font.name, "the new font would be bigger than 4 MiB");
     }
     writePsf(font.psf, newHeight, top, newFont);
     const std::size_t extended =
@@ -172,10 +178,10 @@ NewFont makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, 
     }
     const ByteSpan packed{packedFont, gzipBest(newFont, size, packedFont)};
     if (packed.count == 0) {
-        fail(outputName(run.outfile), "cannot be packed");
+        reportFailure(outputName(run.outfile), "cannot be packed");
     }
     if (packed.count > maxOutputBytes) {
-        fail(font.name, "the new font would be bigger than 4 MiB packed");
+        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
     }
     return NewFont{packed, extended};
 }
@@ -217,10 +223,9 @@ void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight,
 
 int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
-        return failedStatus;
+        return companionFailureStatus;
     }
     ignoreFileSizeSignal();
-    commandName = "cellfit-psf";
     const Run run = readArguments(argc, argv);
     const HeightRequest height = run.info ? HeightRequest{} : readHeight(run.heightText);
     if (!run.info) {
@@ -247,7 +252,7 @@ int main(int argc, char* argv[]) {
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
     if (writeTarget(run.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
-        fail(outputName(run.outfile), std::strerror(errno));
+        reportFailure(outputName(run.outfile), std::strerror(errno));
     }
     if (!run.quiet) {
         reportOutput(run, font, height.height, top, made.extended);

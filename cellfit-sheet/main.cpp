@@ -5,6 +5,8 @@
 #include "companion/load_font.h"
 #include "companion/output.h"
 #include "companion/report.h"
+#include "companion/stream_names.h"
+#include "file/failure.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
 #include "file/whole_io.h"
@@ -23,6 +25,10 @@
 #include <unistd.h>
 
 using namespace cellfit;
+
+namespace cellfit {
+const char* const commandName = "cellfit-sheet";
+} // namespace cellfit
 
 namespace {
 
@@ -156,7 +162,8 @@ Run readArguments(int argc, char* argv[]) {
 LoadedFont loadDrawable(const char* path) {
     const LoadedFont font = loadAnyFont(path);
     if (!drawable(font.glyphs)) {
-        fail(font.name, "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
+        reportFailure(font.name,
+                      "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
     return font;
 }
@@ -172,7 +179,8 @@ GlyphCells loadOldGlyphs(const char* path) {
 // The new font drawn over the old one, aligned as the height change was.
 Sheet compareFonts(const Run& run, const GlyphCells& old, const GlyphCells& font) {
     if (font.glyphs != old.glyphs || font.width != old.width) {
-        fail(inputName(run.fontName), "not as many glyphs of the same width as the old font");
+        reportFailure(inputName(run.fontName),
+                      "not as many glyphs of the same width as the old font");
     }
     const std::size_t top = cellLinesAtTop(run.alignment, old, font.height, litPerLine);
     return comparisonSheet(old, font, top);
@@ -308,7 +316,7 @@ void writeText(const TextLayout& layout) {
     for (std::size_t line = 0; line < textLines(layout); ++line) {
         const std::size_t length = drawTextLine(layout, line, textLine);
         if (!writeAll(STDOUT_FILENO, textLine, length)) {
-            fail("standard output", std::strerror(errno));
+            reportFailure("standard output", std::strerror(errno));
         }
     }
 }
@@ -326,7 +334,7 @@ void drawAsText(const Run& run, const LoadedFont& font, const Sheet& sheet) {
         layout.cells = sampleGlyphs(font, run.sample, perRow, missing);
     }
     if (textLineBytes(layout) > sizeof textLine) {
-        fail(font.name, "too wide to draw as text");
+        reportFailure(font.name, "too wide to draw as text");
     }
     writeText(layout);
     reportMissing(font.name, missing);
@@ -339,10 +347,9 @@ void drawAsText(const Run& run, const LoadedFont& font, const Sheet& sheet) {
 
 int main(int argc, char* argv[]) {
     if (!openStandardStreams()) {
-        return failedStatus;
+        return companionFailureStatus;
     }
     ignoreFileSizeSignal();
-    commandName = "cellfit-sheet";
     const Run run = readArguments(argc, argv);
     if (!run.text) {
         refuseTerminal(run.sheetName);
@@ -361,7 +368,7 @@ int main(int argc, char* argv[]) {
     // From here until the report, no signal may end the run with a file half made.
     holdSignals();
     if (writeTarget(run.sheetName, exists, writePng, &picture) != OutputStep::None) {
-        fail(outputName(run.sheetName), pngFailure(picture));
+        reportFailure(outputName(run.sheetName), pngFailure(picture));
     }
     if (run.compare && !run.quiet) {
         reportLoss(outputName(run.sheetName), sheet);

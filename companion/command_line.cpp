@@ -1,4 +1,5 @@
 #include "companion/command_line.h"
+#include "file/failure.h"
 
 #include "companion/report.h"
 
@@ -14,7 +15,7 @@ namespace {
 [[noreturn]] void printAndExit(const char* text, const char* more) {
     (void)std::fputs(text, stdout);
     (void)std::fputs(more, stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : failedStatus);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : companionFailureStatus);
 }
 
 // The long option whose key is `key`, or null.
@@ -61,7 +62,7 @@ void usageError(const char* format, ...) {
     (void)std::vsnprintf(what, sizeof what, format, arguments);
     va_end(arguments);
     (void)std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", commandName, what, commandName);
-    std::exit(usageStatus);
+    std::exit(companionUsageStatus);
 }
 
 int nextOption(const CommandLine& line, int argc, char* argv[], const char*& argument) {

@@ -1,6 +1,7 @@
 #include "companion/font_file.h"
 
 #include "companion/report.h"
+#include "companion/stream_names.h"
 #include "file/whole_io.h"
 #include "gzip/gzip_data.h"
 

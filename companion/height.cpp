@@ -46,11 +46,11 @@ HeightRequest readHeight(const char* text) {
         request.height = first;
     }
     if (!read || *at != '\0') {
-        fail(nameOf(text), "not a height: give a number of scan lines from 4 to 32, or "
-                           "WIDTHxHEIGHT with the font's width");
+        reportFailure(nameOf(text), "not a height: give a number of scan lines from 4 to 32, or "
+                                    "WIDTHxHEIGHT with the font's width");
     }
     if (request.height < minNewHeight || request.height > maxNewHeight) {
-        fail(text, "new height must be from 4 to 32 scan lines");
+        reportFailure(text, "new height must be from 4 to 32 scan lines");
     }
     return request;
 }
@@ -60,7 +60,7 @@ void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char*
         char reason[96];
         (void)std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %zu",
                             fontWidth, request.width);
-        fail(text, reason);
+        reportFailure(text, reason);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "companion/font_file.h"
 #include "companion/report.h"
+#include "companion/stream_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -51,7 +52,7 @@ const char* lookUp(const char* path) {
 FontFileProblem readOrFail(const char* path, FontFile& file) {
     const FontFileProblem problem = readFontFile(path, file);
     if (problem == FontFileProblem::CannotRead) {
-        fail(inputName(path), std::strerror(errno));
+        reportFailure(inputName(path), std::strerror(errno));
     }
     return problem;
 }
@@ -60,10 +61,10 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
     LoadedFont font{};
     const PsfProblem problem = readPsf(file.bytes, file.size, font.psf);
     if (problem == PsfProblem::NotPsf && isCodepageFile(file.bytes, file.size)) {
-        fail(name, codepageFile);
+        reportFailure(name, codepageFile);
     }
     if (problem != PsfProblem::None) {
-        fail(name, describe(problem));
+        reportFailure(name, describe(problem));
     }
     font.name = name;
     font.isPsf = true;
@@ -75,13 +76,13 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
 LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     if (file.size == 0) {
-        fail(name, "empty file, not a font");
+        reportFailure(name, "empty file, not a font");
     }
     if (isCodepageFile(file.bytes, file.size)) {
-        fail(name, codepageFile);
+        reportFailure(name, codepageFile);
     }
     if (file.size > maxInputBytes) {
-        fail(name, tooBigForAFont);
+        reportFailure(name, tooBigForAFont);
     }
     LoadedFont font{};
     font.name = name;
@@ -99,7 +100,7 @@ LoadedFont loadPsfFont(const char* typed) {
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, file);
     if (problem != FontFileProblem::None) {
-        fail(name, describe(problem));
+        reportFailure(name, describe(problem));
     }
     return takePsf(file, name);
 }
@@ -111,10 +112,10 @@ LoadedFont loadAnyFont(const char* typed) {
     const FontFileProblem problem = readOrFail(path, file);
     const bool psf = hasPsfMagic(file.bytes, file.size);
     if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
-        fail(name, tooBigForAFont); // read as a headerless font, as it would be
+        reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be
     }
     if (problem != FontFileProblem::None) {
-        fail(name, describe(problem));
+        reportFailure(name, describe(problem));
     }
     return psf ? takePsf(file, name) : takeHeaderless(file, name);
 }

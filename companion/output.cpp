@@ -1,10 +1,12 @@
 #include "companion/output.h"
 
-#include "app/confirm.h"
-#include "app/messages.h"
 #include "companion/report.h"
+#include "companion/stream_names.h"
 #include "file/failure.h"
+#include "overwrite/existence.h"
+#include "overwrite/question.h"
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@ namespace cellfit {
 
 void refuseTerminal(const char* outfile) {
     if (namesStandardStream(outfile) && isatty(STDOUT_FILENO) == 1) {
-        fail(outputName(outfile), "is a terminal; redirect it to a file or a pipe");
+        reportFailure(outputName(outfile), "is a terminal; redirect it to a file or a pipe");
     }
 }
 
@@ -22,7 +24,7 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
     }
     const ExistenceTest test = testOutput(outfile);
     if (test.found == Existence::Refused) {
-        fail(outfile, std::strerror(test.error));
+        reportFailure(outfile, std::strerror(test.error));
     }
     if (test.found == Existence::Absent) {
         return false;
@@ -31,10 +33,11 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
         closeTestHandle(test.handle);
     } else if (namesStandardStream(infile)) {
         // The font came from standard input, so the answer cannot.
-        fail(outfile, "exists; with the font from standard input, only --force replaces it");
+        reportFailure(outfile,
+                      "exists; with the font from standard input, only --force replaces it");
     } else if (!answeredYes(outfile, test.handle)) {
-        say(Message::ProcessingTerminated);
-        endFailedRun(failedStatus);
+        (void)std::fputs(processingTerminated, stderr);
+        endFailedRun(companionFailureStatus);
     }
     return true;
 }

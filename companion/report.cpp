@@ -8,20 +8,6 @@
 
 namespace cellfit {
 
-const char* commandName = "";
-
-bool namesStandardStream(const char* path) {
-    return path[0] == '-' && path[1] == '\0';
-}
-
-const char* inputName(const char* path) {
-    return namesStandardStream(path) ? "standard input" : path;
-}
-
-const char* outputName(const char* path) {
-    return namesStandardStream(path) ? "standard output" : path;
-}
-
 // The line goes out in one write where it fits the buffer, as standard error is unbuffered,
 // so that lines of commands that share a terminal or a log do not mix.
 void report(const char* name, const char* format, ...) {
@@ -55,9 +41,9 @@ void warn(const char* name, const char* text) {
     report(name, "warning: %s", text);
 }
 
-void fail(const char* name, const char* reason) {
+void reportFailure(const char* name, const char* reason) {
     report(name, "%s", reason);
-    endFailedRun(failedStatus);
+    endFailedRun(companionFailureStatus);
 }
 
 } // namespace cellfit

@@ -4,20 +4,8 @@
 
 namespace cellfit {
 
-// The command's name, set once at the start of its run.
-extern const char* commandName;
-
-// The exit statuses of a failed run, and of one whose command line was wrong.
-constexpr int failedStatus = 1;
-constexpr int usageStatus = 2;
-
-// True for "-", the name by which a user means standard input (as the font read) or
-// standard output (as the file written).
-bool namesStandardStream(const char* path);
-
-// The name in messages of a file that may be "-".
-const char* inputName(const char* path);
-const char* outputName(const char* path);
+// The command's name, which each command defines.
+extern const char* const commandName;
 
 // "COMMAND: NAME: " and the formatted text, then a line end.
 void report(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -25,7 +13,7 @@ void report(const char* name, const char* format, ...) __attribute__((format(pri
 // "COMMAND: NAME: warning: TEXT".
 void warn(const char* name, const char* text);
 
-// "COMMAND: NAME: REASON", and the end of the failed run, status 1.
-[[noreturn]] void fail(const char* name, const char* reason);
+// "COMMAND: NAME: REASON", and the end of the failed run, companionFailureStatus.
+[[noreturn]] void reportFailure(const char* name, const char* reason);
 
 } // namespace cellfit

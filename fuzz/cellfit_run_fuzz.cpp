@@ -18,7 +18,8 @@
 
 namespace {
 
-const std::string banner = "\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n";
+const std::string banner =
+    "\nCellfit Version " CELLFIT_VERSION " - copyright 2026 the Cellfit developers\n";
 const std::string oldContents = "the old output file";
 
 void check(bool condition, const char* what) {

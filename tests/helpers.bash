@@ -1,6 +1,6 @@
 # Shared by the command tests: each test runs in a temporary directory of its own.
 
-BANNER=$'\nCellfit Version 1.10 - copyright 2026 the Cellfit developers\n'
+BANNER=$'\nCellfit Version '"$(sed -n 's/^project(cellfit VERSION \([0-9.]*\).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")"$' - copyright 2026 the Cellfit developers\n'
 USAGE=$'\nUsage:   Cellfit infile outfile height\n\n         -infile   file with old font\n         -outfile  file to receive new font\n         -height   scan lines in new font\n'
 CREATED=$'\nNew font created...\n'
 # The question before a replacement, a printf format of the file's name.

@@ -1,0 +1,14 @@
+// "-", by which a user means standard input or output, and how messages name such a file.
+#pragma once
+
+namespace cellfit {
+
+// True for "-", the name by which a user means standard input (as the font read) or
+// standard output (as the file written).
+bool namesStandardStream(const char* path);
+
+// The name in messages of a file that may be "-".
+const char* inputName(const char* path);
+const char* outputName(const char* path);
+
+} // namespace cellfit

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Which folder may include which: every #include "FOLDER/name.h" in the source folders is
+held to the table below, so that cellfit needs the C library alone and the format code
+stays apart from the commands.
+
+  layering.py SOURCE_DIR
+
+Prints each include that breaks the table; exits 1 if there is one.
+"""
+import os
+import re
+import sys
+
+# A folder may include its own headers and those named here: a folder, or one header of one.
+ALLOWED = {
+    "font": [],
+    "file": [],
+    "overwrite": ["file"],
+    "app": ["font", "file", "overwrite", "psf", "gzip/gzip_check.h"],
+    "psf": ["font"],
+    "gzip": [],
+    "sheet": ["font", "psf"],
+    "png": ["sheet", "font", "file"],
+    "companion": ["font", "file", "overwrite", "psf", "gzip/gzip_data.h"],
+    "cellfit-psf": ["companion", "file", "font", "psf", "gzip/gzip_data.h"],
+    "cellfit-sheet": ["companion", "file", "font", "psf", "sheet", "png"],
+    "tools": ["font"],
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def allowed(folder, header):
+    return header.split("/")[0] == folder or header in ALLOWED[folder] or \
+        header.split("/")[0] in ALLOWED[folder]
+
+
+def main(source):
+    # the rule this table exists for: zlib's API never reaches cellfit
+    assert not allowed("app", "gzip/gzip_data.h") and not allowed("app", "companion/report.h")
+    broken = []
+    for folder in ALLOWED:
+        for name in sorted(os.listdir(os.path.join(source, folder))):
+            if not name.endswith((".cpp", ".h")) or name.endswith("_test.cpp"):
+                continue
+            with open(os.path.join(source, folder, name)) as f:
+                for number, line in enumerate(f, 1):
+                    match = INCLUDE.match(line)
+                    if match and not allowed(folder, match.group(1)):
+                        broken.append(f"{folder}/{name}:{number}: includes {match.group(1)}")
+    print("\n".join(broken) if broken else f"layering: {len(ALLOWED)} folders, every include allowed")
+    return 1 if broken else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
