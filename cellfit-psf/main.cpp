@@ -6,10 +6,9 @@
 #include "companion/load_font.h"
 #include "companion/output.h"
 #include "companion/report.h"
+#include "companion/run.h"
 #include "companion/stream_names.h"
 #include "file/failure.h"
-#include "file/signals.h"
-#include "file/standard_streams.h"
 #include "font/alignment.h"
 #include "gzip/gzip_data.h"
 #include "psf/console_rules.h"
@@ -31,6 +30,7 @@ namespace {
 // The new font is held to the bound it is read back with, packed and unpacked.
 constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 
+FontBuffer fontBuffer;
 unsigned char newFont[maxOutputBytes];
 unsigned char packedFont[gzipBound(maxOutputBytes)];
 std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
@@ -222,17 +222,14 @@ void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (!openStandardStreams()) {
-        return companionFailureStatus;
-    }
-    ignoreFileSizeSignal();
+    openRun();
     const Run run = readArguments(argc, argv);
     const HeightRequest height = run.info ? HeightRequest{} : readHeight(run.heightText);
     if (!run.info) {
         refuseTerminal(run.outfile);
     }
 
-    const LoadedFont font = loadPsfFont(run.infile);
+    const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
     if (!run.quiet) {
         reportInput(font);
     }
@@ -249,14 +246,11 @@ int main(int argc, char* argv[]) {
 
     const Replacing replacing = run.force ? Replacing::Always : Replacing::Ask;
     const bool exists = outputExists(run.outfile, replacing, run.infile);
-    // From here until the report, no signal may end the run with a file half made.
-    holdSignals();
-    if (writeTarget(run.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
+    if (writeHeld(run.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
         reportFailure(outputName(run.outfile), std::strerror(errno));
     }
     if (!run.quiet) {
         reportOutput(run, font, height.height, top, made.extended);
     }
-    releaseSignals();
-    return 0;
+    return finishRun();
 }

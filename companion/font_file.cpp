@@ -12,13 +12,10 @@
 namespace cellfit {
 namespace {
 
-// One byte more than the bound, so that a file of more is seen to be more.
-unsigned char packedBytes[maxFontFileBytes + 1];
-unsigned char unpackedBytes[maxFontFileBytes];
-
 // The whole file open on `handle`, which is left open.
-FontFileProblem readFontFrom(int handle, FontFile& file) {
-    const ssize_t count = readFully(handle, packedBytes, sizeof packedBytes);
+FontFileProblem readFontFrom(int handle, FontBuffer& buffer, FontFile& file) {
+    unsigned char* packedBytes = buffer.packed;
+    const ssize_t count = readFully(handle, packedBytes, sizeof buffer.packed);
     if (count < 0) {
         return FontFileProblem::CannotRead;
     }
@@ -30,9 +27,9 @@ FontFileProblem readFontFrom(int handle, FontFile& file) {
     if (!file.gzipped) {
         return FontFileProblem::None;
     }
-    switch (gunzip(packedBytes, size, unpackedBytes, maxFontFileBytes, file.size)) {
+    switch (gunzip(packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size)) {
     case GunzipResult::Done:
-        file.bytes = unpackedBytes;
+        file.bytes = buffer.unpacked;
         return FontFileProblem::None;
     case GunzipResult::TooBig:
         return FontFileProblem::TooBig;
@@ -46,15 +43,15 @@ FontFileProblem readFontFrom(int handle, FontFile& file) {
 
 } // namespace
 
-FontFileProblem readFontFile(const char* path, FontFile& file) {
+FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& file) {
     if (namesStandardStream(path)) {
-        return readFontFrom(STDIN_FILENO, file);
+        return readFontFrom(STDIN_FILENO, buffer, file);
     }
     const int handle = open(path, O_RDONLY | O_CLOEXEC);
     if (handle < 0) {
         return FontFileProblem::CannotRead;
     }
-    const FontFileProblem problem = readFontFrom(handle, file);
+    const FontFileProblem problem = readFontFrom(handle, buffer, file);
     const int error = errno;
     (void)close(handle); // read only: all it read is in hand
     errno = error;

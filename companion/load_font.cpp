@@ -21,15 +21,13 @@ constexpr const char* fontDirectories[] = {"/usr/local/share/consolefonts",
                                            "/usr/share/consolefonts"};
 constexpr const char* fontEndings[] = {".psfu.gz", ".psf.gz", ".psfu", ".psf", ".gz", ""};
 
-char foundPath[PATH_MAX];
-
 bool isFile(const char* path) {
     struct stat file {};
     return stat(path, &file) == 0 && S_ISREG(file.st_mode);
 }
 
 // `path` itself, unless it names nothing and is a bare name that a font directory holds.
-const char* lookUp(const char* path) {
+const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
     struct stat file {};
     if (namesStandardStream(path) || std::strchr(path, '/') != nullptr || lstat(path, &file) == 0 ||
         errno != ENOENT) {
@@ -49,8 +47,8 @@ const char* lookUp(const char* path) {
 }
 
 // The file read whole and unpacked; a file that cannot be read ends the run.
-FontFileProblem readOrFail(const char* path, FontFile& file) {
-    const FontFileProblem problem = readFontFile(path, file);
+FontFileProblem readOrFail(const char* path, FontBuffer& buffer, FontFile& file) {
+    const FontFileProblem problem = readFontFile(path, buffer, file);
     if (problem == FontFileProblem::CannotRead) {
         reportFailure(inputName(path), std::strerror(errno));
     }
@@ -94,22 +92,22 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
 
 } // namespace
 
-LoadedFont loadPsfFont(const char* typed) {
-    const char* path = lookUp(typed);
+LoadedFont loadPsfFont(const char* typed, FontBuffer& buffer) {
+    const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
-    const FontFileProblem problem = readOrFail(path, file);
+    const FontFileProblem problem = readOrFail(path, buffer, file);
     if (problem != FontFileProblem::None) {
         reportFailure(name, describe(problem));
     }
     return takePsf(file, name);
 }
 
-LoadedFont loadAnyFont(const char* typed) {
-    const char* path = lookUp(typed);
+LoadedFont loadAnyFont(const char* typed, FontBuffer& buffer) {
+    const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
-    const FontFileProblem problem = readOrFail(path, file);
+    const FontFileProblem problem = readOrFail(path, buffer, file);
     const bool psf = hasPsfMagic(file.bytes, file.size);
     if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
         reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be

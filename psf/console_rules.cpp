@@ -1,6 +1,6 @@
 #include "psf/console_rules.h"
 
-#include "psf/unicode_table.h"
+#include "psf/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

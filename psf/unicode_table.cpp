@@ -1,5 +1,7 @@
 #include "psf/unicode_table.h"
 
+#include "psf/utf8.h"
+
 namespace cellfit {
 namespace {
 
@@ -12,39 +14,7 @@ std::uint32_t little16(const unsigned char* bytes) {
     return bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8U;
 }
 
-// The code point of the UTF-8 character at `at`, which is moved past it, as setfont reads
-// UTF-8 (forms of up to six bytes); 0xFFFD for bytes that are none.
-std::uint32_t nextUtf8(const unsigned char*& at, const unsigned char* end) {
-    const unsigned char lead = *at++;
-    int continuations = utf8Continuations(lead);
-    if (continuations == 0) {
-        return lead;
-    }
-    if (continuations < 0 || end - at < continuations) {
-        return 0xFFFD;
-    }
-    std::uint32_t code = lead & (0x3FU >> static_cast<unsigned>(continuations));
-    for (; continuations > 0; --continuations) {
-        code = code << 6U | (*at++ & 0x3FU);
-    }
-    return code;
-}
-
 } // namespace
-
-int utf8Continuations(unsigned char lead) {
-    if (lead < 0x80) {
-        return 0;
-    }
-    if (lead < 0xC0) {
-        return -1;
-    }
-    int continuations = 1;
-    for (unsigned bit = 0x20; (lead & bit) != 0 && continuations < 5; bit >>= 1U) {
-        ++continuations;
-    }
-    return continuations;
-}
 
 std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end) {
     const unsigned char* at = entry;
@@ -82,7 +52,7 @@ bool nextEntryCode(EntryCodes& codes, std::uint32_t& code) {
     if (codes.at == codes.end || *codes.at == psf2SequenceStart || *codes.at == psf2EntryEnd) {
         return false;
     }
-    code = nextUtf8(codes.at, codes.end);
+    code = nextSetfontCharacter(codes.at, codes.end);
     return true;
 }
 

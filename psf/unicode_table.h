@@ -9,12 +9,6 @@
 
 namespace cellfit {
 
-// How many continuation bytes (80 to BF) follow `lead` in a character as setfont reads
-// UTF-8: the original forms of up to six bytes, overlong ones, surrogates and code points
-// past U+10FFFF included, since setfont takes them all. -1 for a byte that starts no
-// character: a continuation byte.
-int utf8Continuations(unsigned char lead);
-
 // The length of the entry at `entry`, its end marker included, within `end`.
 std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end);
 

@@ -1,0 +1,21 @@
+// The fonts cellfit-sheet draws, each read into a buffer of its own, and what a comparison
+// of two of them shows and says.
+#pragma once
+
+#include "cellfit-sheet/sheet_run.h"
+#include "companion/load_font.h"
+#include "sheet/sheet.h"
+
+namespace cellfit {
+
+// The font at `path`, as long as its glyphs are within what a picture can hold; it stays in
+// `buffer`.
+LoadedFont loadDrawable(const char* path, FontBuffer& buffer);
+
+// The new font of the run drawn over its old one, aligned as the height change was.
+Sheet comparedFonts(const SheetRun& run);
+
+// "NAME: 76 lit pixels lost in 26 glyphs", what the comparison shows.
+void reportLoss(const char* name, const Sheet& sheet);
+
+} // namespace cellfit

@@ -1,0 +1,39 @@
+#include "cellfit-sheet/picture.h"
+
+#include "cellfit-sheet/fonts.h"
+#include "cellfit-sheet/sheet_run.h"
+#include "companion/output.h"
+#include "companion/report.h"
+#include "companion/run.h"
+#include "companion/stream_names.h"
+#include "png/png_output.h"
+
+namespace cellfit {
+namespace {
+
+FontBuffer fontBuffer;
+
+} // namespace
+
+int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet, bool comparison,
+                 bool quiet) {
+    // An existing picture is replaced without a question, as a picture is made again at will.
+    const bool exists = outputExists(sheetName, Replacing::Always, fontName);
+    PngOutput picture{&sheet, -1, false, 0, {}};
+    if (writeHeld(sheetName, exists, writePng, &picture) != OutputStep::None) {
+        reportFailure(outputName(sheetName), pngFailure(picture));
+    }
+    if (comparison && !quiet) {
+        reportLoss(outputName(sheetName), sheet);
+    }
+    return finishRun();
+}
+
+// font sheet.png: every glyph of the font.
+int drawPicture(const SheetRun& run) {
+    refuseTerminal(run.sheetName);
+    const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
+    return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), false, run.quiet);
+}
+
+} // namespace cellfit

@@ -1,0 +1,54 @@
+#include "sheet/sample.h"
+
+#include "cellfit-sheet/fonts.h"
+#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/terminal.h"
+#include "cellfit-sheet/text_output.h"
+#include "companion/report.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace cellfit {
+namespace {
+
+FontBuffer fontBuffer;
+
+// A sample's characters, one a cell.
+constexpr std::size_t maxSampleCells = 4096;
+std::uint32_t sampleCells[maxSampleCells];
+
+// "NAME: no glyph for U+4E2D U+6587; drawn blank", when the font lacked any.
+void reportMissing(const char* name, const SampleMissing& missing) {
+    if (missing.count == 0) {
+        return;
+    }
+    char codes[96] = "";
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < missing.count && i < SampleMissing::kept; ++i) {
+        used += static_cast<std::size_t>(std::snprintf(
+            codes + used, sizeof codes - used, "%sU+%04X", i == 0 ? "" : " ", missing.codes[i]));
+    }
+    const char* more = missing.count > SampleMissing::kept ? " and more" : "";
+    report(name, "no glyph for %s%s; drawn %s", codes, more,
+           missing.replaced ? "as its replacement glyph" : "blank");
+}
+
+} // namespace
+
+// -t --sample TEXT font: the text drawn in the font, as the console would show it.
+int drawSample(const SheetRun& run) {
+    const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
+    const Sheet sheet = plainSheet(font.glyphs);
+    const std::size_t perRow = cellsPerRow(terminalColumns(), sheet.font.width, false);
+    SampleMissing missing{};
+    const std::size_t cells =
+        layOutSample(font.isPsf ? &font.psf : nullptr, font.glyphs.glyphs, run.sample, perRow,
+                     sampleCells, maxSampleCells, missing);
+    const TextLayout layout{&sheet, sampleCells, cells, perRow, false, false};
+    writeTextLayout(layout, font.name);
+    reportMissing(font.name, missing);
+    return 0;
+}
+
+} // namespace cellfit

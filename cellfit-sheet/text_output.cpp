@@ -1,0 +1,30 @@
+#include "cellfit-sheet/text_output.h"
+
+#include "cellfit-sheet/terminal.h"
+#include "companion/report.h"
+#include "file/whole_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace cellfit {
+namespace {
+
+char textLine[maxColumns * 16 + 64];
+
+} // namespace
+
+void writeTextLayout(const TextLayout& layout, const char* name) {
+    if (textLineBytes(layout) > sizeof textLine) {
+        reportFailure(name, "too wide to draw as text");
+    }
+    for (std::size_t line = 0; line < textLines(layout); ++line) {
+        const std::size_t length = drawTextLine(layout, line, textLine);
+        if (!writeAll(STDOUT_FILENO, textLine, length)) {
+            reportFailure("standard output", std::strerror(errno));
+        }
+    }
+}
+
+} // namespace cellfit

@@ -1,0 +1,29 @@
+#include "companion/run.h"
+
+#include "companion/output.h"
+#include "file/failure.h"
+#include "file/signals.h"
+#include "file/standard_streams.h"
+
+#include <cstdlib>
+
+namespace cellfit {
+
+void openRun() {
+    if (!openStandardStreams()) {
+        std::exit(companionFailureStatus);
+    }
+    ignoreFileSizeSignal();
+}
+
+OutputStep writeHeld(const char* outfile, bool exists, OutputWriter writer, void* context) {
+    holdSignals();
+    return writeTarget(outfile, exists, writer, context);
+}
+
+int finishRun() {
+    releaseSignals();
+    return 0;
+}
+
+} // namespace cellfit

@@ -1,0 +1,60 @@
+#include "sheet/sample.h"
+
+#include "psf/unicode_table.h"
+#include "psf/utf8.h"
+#include "sheet/text_sheet.h"
+
+namespace cellfit {
+namespace {
+
+void noteMissing(SampleMissing& missing, std::uint32_t code) {
+    for (std::size_t i = 0; i < missing.count && i < SampleMissing::kept; ++i) {
+        if (missing.codes[i] == code) {
+            return;
+        }
+    }
+    if (missing.count < SampleMissing::kept) {
+        missing.codes[missing.count] = code;
+    }
+    ++missing.count;
+}
+
+} // namespace
+
+std::size_t layOutSample(const PsfFont* psf, std::size_t glyphs, const char* text,
+                         std::size_t perRow, std::uint32_t* cells, std::size_t room,
+                         SampleMissing& missing) {
+    missing = SampleMissing{{}, 0, false};
+    std::size_t replacement = 0;
+    const bool hasTable = psf != nullptr && psf->hasTable;
+    const bool replaces = hasTable && glyphOfCode(*psf, 0xFFFD, replacement);
+    missing.replaced = replaces;
+    std::size_t count = 0;
+    bool lineEnded = true; // at the start of a row that a line end began
+    const auto* at = reinterpret_cast<const unsigned char*>(text); // NOLINT: text's bytes
+    while (*at != '\0' && count < room) {
+        if (*at == '\n') {
+            // a line end ends its row, which may be full already, or begins an empty one
+            ++at;
+            if (count % perRow != 0 || lineEnded) {
+                do {
+                    cells[count++] = blankCell;
+                } while (count % perRow != 0 && count < room);
+            }
+            lineEnded = true;
+            continue;
+        }
+        lineEnded = false;
+        const std::uint32_t code = hasTable ? nextStrictCharacter(at) : *at++;
+        std::size_t glyph = code;
+        const bool found = hasTable ? glyphOfCode(*psf, code, glyph) : glyph < glyphs;
+        if (!found) {
+            noteMissing(missing, code);
+            glyph = replaces ? replacement : blankCell;
+        }
+        cells[count++] = static_cast<std::uint32_t>(glyph);
+    }
+    return count;
+}
+
+} // namespace cellfit

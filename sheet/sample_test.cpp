@@ -1,0 +1,67 @@
+#include "sheet/sample.h"
+
+#include "psf/utf8.h"
+#include "sheet/text_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace cellfit {
+namespace {
+
+std::vector<std::uint32_t> laidOut(const PsfFont* psf, std::size_t glyphs, const char* text,
+                                   std::size_t perRow, SampleMissing& missing) {
+    std::array<std::uint32_t, 64> cells{};
+    const std::size_t count =
+        layOutSample(psf, glyphs, text, perRow, cells.data(), cells.size(), missing);
+    return {cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+TEST(Sample, AHeaderlessFontTakesEachByteAsItsGlyph) {
+    SampleMissing missing{};
+    EXPECT_EQ(laidOut(nullptr, 256, "Ab", 4, missing), (std::vector<std::uint32_t>{'A', 'b'}));
+    EXPECT_EQ(missing.count, 0U);
+    // a byte past the glyphs there are is missing, and drawn blank
+    EXPECT_EQ(laidOut(nullptr, 0x50, "A\x7f", 4, missing),
+              (std::vector<std::uint32_t>{'A', blankCell}));
+    EXPECT_EQ(missing.count, 1U);
+    EXPECT_EQ(missing.codes[0], 0x7FU);
+    EXPECT_FALSE(missing.replaced);
+}
+
+TEST(Sample, ALineEndFillsItsRowAndAnEmptyLineARowOfItsOwn) {
+    SampleMissing missing{};
+    const std::uint32_t b = blankCell;
+    EXPECT_EQ(laidOut(nullptr, 256, "ab\ncd", 3, missing),
+              (std::vector<std::uint32_t>{'a', 'b', b, 'c', 'd'}));
+    EXPECT_EQ(laidOut(nullptr, 256, "abc\nd", 3, missing),
+              (std::vector<std::uint32_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(laidOut(nullptr, 256, "a\n\nd", 2, missing),
+              (std::vector<std::uint32_t>{'a', b, b, b, 'd'}));
+}
+
+TEST(Sample, StrictUtf8TakesShortestFormsAloneAsCharacters) {
+    struct Case {
+        const char* bytes;
+        std::uint32_t code;
+    } cases[] = {
+        {"A", 'A'},
+        {"\xc3\x87", 0xC7},       // Ç
+        {"\xe2\x94\x82", 0x2502}, // │
+        {"\xf0\x9f\x98\x80", 0x1F600},
+        {"\xc1\xa1", 0xFFFD},         // overlong
+        {"\x80", 0xFFFD},             // a continuation alone
+        {"\xc3", 0xFFFD},             // cut short by the end
+        {"\xf5\x80\x80\x80", 0xFFFD}, // past U+10FFFF
+    };
+    for (const Case& c : cases) {
+        const auto* at = reinterpret_cast<const unsigned char*>(c.bytes);
+        EXPECT_EQ(nextStrictCharacter(at), c.code) << c.bytes;
+    }
+}
+
+} // namespace
+} // namespace cellfit
