@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit=$(realpath "${1:-$root/build/default/cellfit}")
-limit=1.25
+limit=1.20
 
 # What is missing is said, and skips the check (77), but where everything is required.
 missing() {

@@ -47,7 +47,7 @@ TEST(Sample, StrictUtf8TakesShortestFormsAloneAsCharacters) {
     struct Case {
         const char* bytes;
         std::uint32_t code;
-    } cases[] = {
+    } const cases[] = {
         {"A", 'A'},
         {"\xc3\x87", 0xC7},       // Ç
         {"\xe2\x94\x82", 0x2502}, // │

@@ -128,6 +128,30 @@ CASES
     gzip -9nc "$SAMPLE" >sample.gz
     gzip -9nc fx/psf1-256.psf >psf1.gz
     { gzip -9nc fx/psf2-w8.psf; gzip -1nc fx/psf2-w8.psf; } >joined.gz
+    cp "$SAMPLE" frame.font && gzip -9 frame.font # a member that carries its file's name
+    # a valid stream whose first back-reference reaches its first byte, which zlib's deflate
+    # never writes: a stored block of "ab", then a fixed block that copies it 40 times
+    python3 -c '
+import struct, sys, zlib
+data = b"ab" * 41
+body = bytes([0x00, 2, 0, 0xFD, 0xFF]) + b"ab"
+# fixed Huffman block, final: length 80 (code 277, 3 extra bits), distance 2 (code 1), end
+bits, value = [], 0
+def put(code, length, reverse=True):
+    global bits
+    seq = [(code >> i) & 1 for i in range(length)]
+    bits += list(reversed(seq)) if reverse else seq
+put(1, 1, False); put(1, 2, False)    # BFINAL, BTYPE 01 (low bit first)
+put(0b0010101, 7)                     # length code 277: lengths 67 to 82
+put(80 - 67, 4, False)                # its 4 extra bits, low first
+put(1, 5)                             # distance code 1: distance 2
+put(0, 7)                             # end of block
+out = bytearray()
+for i in range(0, len(bits), 8):
+    out.append(sum(b << j for j, b in enumerate(bits[i:i + 8])))
+assert zlib.decompress(body + bytes(out), -15) == data
+sys.stdout.buffer.write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + body + bytes(out) +
+                        struct.pack("<II", zlib.crc32(data), len(data)))' >backreference.gz
     for outfile in existing new.font; do
         while read -r infile message; do
             run_cellfit "$infile" "$outfile" 14
@@ -140,6 +164,8 @@ CASES
         sample.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
         psf1.gz                Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
         joined.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        frame.font.gz          Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        backreference.gz       Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
 CASES
         [ "$(cat existing)" = old ] && [ ! -e new.font ] || return 1
     done
@@ -160,13 +186,56 @@ CASES
     { cat fx/psf1-256.psf; printf 'x'; } >psf-and-more
     gzip -9nc "$SAMPLE" >whole.gz
     head -c $(($(stat -c %s whole.gz) - 1)) whole.gz >cut.gz
-    for infile in psf1-magic psf2-magic gzip-magic psf-and-more cut.gz; do
+    # what zlib refuses: a header whose own CRC (FHCRC) is wrong, and a stored block whose
+    # length and its one's complement disagree
+    python3 -c '
+import struct, sys, zlib
+font = open(sys.argv[1], "rb").read()
+trailer = struct.pack("<II", zlib.crc32(font), len(font))
+packed = zlib.compress(font, 9)[2:-4]
+header = bytes([0x1F, 0x8B, 8, 0x02, 0, 0, 0, 0, 0, 3])
+good_crc = zlib.crc32(header) & 0xFFFF
+open("bad-header-crc.gz", "wb").write(header + struct.pack("<H", good_crc ^ 1) + packed + trailer)
+stored = bytes([0x01]) + struct.pack("<HH", len(font), (len(font) ^ 0xFFFF) ^ 1) + font
+open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + stored + trailer)
+' "$SAMPLE"
+    for infile in psf1-magic psf2-magic gzip-magic psf-and-more cut.gz bad-header-crc.gz \
+        bad-stored-length.gz; do
         rm -f out.font
         height=$(($(stat -c %s "$infile") / 256))
         run_cellfit "$infile" out.font 14
         expect 0 "$BANNER" "$(input_height "$height")" "$CREATED" || { echo "$infile"; return 1; }
         fontbytes resize "$infile" 14 | cmp - out.font || return 1
     done
+}
+
+@test "gzip data is told through zlib, loaded only for bytes that begin as gzip; without it, by the header alone" {
+    need_tmpfs || return 1
+    need_strace || return 1
+    gzip -9nc "$SAMPLE" >sample.gz
+    { printf '\x1f\x8b\x08\x00'; tail -c +5 "$SAMPLE"; } >gzip-magic
+    # a plain conversion never opens zlib, and gzip data does
+    runner=("${traced[@]}" -f -o trace -e trace=openat timeout 10)
+    run_cellfit "$SAMPLE" plain.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED" || return 1
+    ! grep -q 'libz\.so' trace || { echo "a plain conversion opened zlib"; return 1; }
+    run_cellfit sample.gz packed.font 14
+    expect 255 "$BANNER" "Input file sample.gz is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n" ||
+        return 1
+    grep -q 'libz\.so\.1' trace || { echo "gzip data was not told through zlib"; return 1; }
+    # zlib made unloadable, in a mount namespace of the test's own: gzip data is still
+    # refused, and so is a headerless font that begins with a gzip header
+    zlib=$(realpath "$(ldconfig -p | awk '/libz\.so\.1 .*x86-64|libz\.so\.1 / {print $NF; exit}')")
+    [ -f "$zlib" ] || { echo "no libz.so.1 found"; return 1; }
+    runner=(unshare -m sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh "$zlib")
+    for infile in sample.gz gzip-magic; do
+        run_cellfit "$infile" out.font 14
+        expect 255 "$BANNER" "Input file $infile is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n" ||
+            return 1
+        [ ! -e out.font ] || return 1
+    done
+    run_cellfit "$SAMPLE" out.font 14
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
 }
 
 @test "a refused height never opens the output file, not even a FIFO" {
