@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The cost of one conversion, as instructions counted by callgrind, against /bin/true:
 # cellfit is started once per font, so its start-up is its cost.
-# Usage: bench/startup.sh [cellfit binary]   (default: build/default/cellfit)
+# Usage: bench/startup.sh [cellfit binary [limit]]   (default: build/default/cellfit, 1.20)
+# The ratio is of the environment it runs in: both pay the dynamic loader's cost of it, so a
+# smaller one gives a higher ratio (1.197 with none at all, on the machine it was measured).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit=$(realpath "${1:-$root/build/default/cellfit}")
-limit=1.20
+limit=${2:-1.20}
 
 # What is missing is said, and skips the check (77), but where everything is required.
 missing() {
