@@ -1,5 +1,6 @@
 #include "psf/console_rules.h"
 
+#include "psf/unicode_table.h"
 #include "psf/utf8.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 
 namespace cellfit {
 namespace {
-
-constexpr unsigned char entryEnd = 0xFF;
-constexpr unsigned char sequenceStart = 0xFE;
 
 bool isContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
@@ -21,7 +19,7 @@ bool validUtf8Table(const unsigned char* table, std::size_t size) {
     std::size_t at = 0;
     while (at < size) {
         const unsigned char lead = table[at++];
-        if (lead == entryEnd || lead == sequenceStart) {
+        if (lead == psf2EntryEnd || lead == psf2SequenceStart) {
             continue;
         }
         const int continuations = utf8Continuations(lead);

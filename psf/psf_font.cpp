@@ -1,6 +1,8 @@
 #include "psf/psf_font.h"
 
 #include "font/font_image.h"
+#include "psf/little_endian.h"
+#include "psf/unicode_table.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,11 +19,9 @@ constexpr unsigned psf1Has512 = 0x01;
 constexpr unsigned psf1HasTable = 0x02;
 constexpr unsigned psf1HasSequences = 0x04;
 constexpr std::size_t psf1Width = 8;
-constexpr std::uint16_t psf1EntryEnd = 0xFFFF;
 
 constexpr std::size_t psf2HeaderBytes = 32;
 constexpr std::uint32_t psf2HasTable = 0x01;
-constexpr unsigned char psf2EntryEnd = 0xFF;
 
 // The PSF2 header's 32-bit little-endian numbers, by their offset in it.
 enum class Psf2Field : std::size_t {
@@ -33,12 +33,6 @@ enum class Psf2Field : std::size_t {
     Height = 24,
     Width = 28,
 };
-
-std::uint32_t little32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8U |
-           static_cast<std::uint32_t>(bytes[2]) << 16U |
-           static_cast<std::uint32_t>(bytes[3]) << 24U;
-}
 
 std::uint32_t fieldOf(const unsigned char* header, Psf2Field field) {
     return little32(header + static_cast<std::size_t>(field));
@@ -54,40 +48,6 @@ void putField(unsigned char* header, Psf2Field field, std::size_t value) {
 bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned char* magic,
                 std::size_t magicBytes) {
     return size >= magicBytes && std::memcmp(bytes, magic, magicBytes) == 0;
-}
-
-// A table walk's result when the table ends before its last entry.
-constexpr std::size_t cutShort = SIZE_MAX;
-
-// PSF1 entries are 16-bit values, each glyph's ended by 0xFFFF. Gives the table's length.
-std::size_t walkPsf1Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
-    std::size_t at = 0;
-    for (std::size_t entry = 0; entry < glyphs; ++entry) {
-        for (;;) {
-            if (size - at < 2) {
-                return cutShort;
-            }
-            const auto value = static_cast<std::uint16_t>(table[at] | table[at + 1] << 8U);
-            at += 2;
-            if (value == psf1EntryEnd) {
-                break;
-            }
-        }
-    }
-    return at;
-}
-
-// PSF2 entries are UTF-8, each glyph's ended by the byte 0xFF. Gives the table's length.
-std::size_t walkPsf2Table(const unsigned char* table, std::size_t size, std::size_t glyphs) {
-    std::size_t at = 0;
-    for (std::size_t entry = 0; entry < glyphs; ++entry) {
-        const void* end = std::memchr(table + at, psf2EntryEnd, size - at);
-        if (end == nullptr) {
-            return cutShort;
-        }
-        at = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - table) + 1;
-    }
-    return at;
 }
 
 PsfProblem readPsf1(const unsigned char* bytes, std::size_t size, PsfFont& font) {
@@ -199,11 +159,9 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     font.rest = font.glyphTable + font.glyphs * glyphBytes;
     font.restBytes = tableSpace - font.glyphs * glyphBytes;
     if (font.hasTable) {
-        font.tableBytes = font.version == PsfVersion::Psf1
-                              ? walkPsf1Table(font.rest, font.restBytes, font.glyphs)
-                              : walkPsf2Table(font.rest, font.restBytes, font.glyphs);
-        if (font.tableBytes == cutShort) {
-            font.tableBytes = 0;
+        font.tableBytes = 0;
+        if (!unicodeTableLength(font.version, font.rest, font.restBytes, font.glyphs,
+                                font.tableBytes)) {
             return PsfProblem::ShortUnicodeTable;
         }
     }

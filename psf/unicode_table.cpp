@@ -1,36 +1,46 @@
 #include "psf/unicode_table.h"
 
+#include "psf/little_endian.h"
 #include "psf/utf8.h"
 
+#include <cstring>
+
 namespace cellfit {
-namespace {
+namespace {} // namespace
 
-constexpr std::uint32_t psf1EntryEnd = 0xFFFF;
-constexpr std::uint32_t psf1SequenceStart = 0xFFFE;
-constexpr unsigned char psf2EntryEnd = 0xFF;
-constexpr unsigned char psf2SequenceStart = 0xFE;
-
-std::uint32_t little16(const unsigned char* bytes) {
-    return bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8U;
-}
-
-} // namespace
-
-std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end) {
-    const unsigned char* at = entry;
-    if (font.version == PsfVersion::Psf1) {
-        while (end - at >= 2) {
-            const std::uint32_t code = little16(at);
-            at += 2;
-            if (code == psf1EntryEnd) {
-                break;
-            }
-        }
-    } else {
-        while (at < end && *at++ != psf2EntryEnd) {
+std::size_t wholeEntryLength(PsfVersion version, const unsigned char* entry,
+                             const unsigned char* end) {
+    if (version == PsfVersion::Psf2) {
+        const void* last = std::memchr(entry, psf2EntryEnd, static_cast<std::size_t>(end - entry));
+        return last == nullptr
+                   ? 0
+                   : static_cast<std::size_t>(static_cast<const unsigned char*>(last) - entry) + 1;
+    }
+    for (const unsigned char* at = entry; end - at >= 2; at += 2) {
+        if (little16(at) == psf1EntryEnd) {
+            return static_cast<std::size_t>(at + 2 - entry);
         }
     }
-    return static_cast<std::size_t>(at - entry);
+    return 0;
+}
+
+bool unicodeTableLength(PsfVersion version, const unsigned char* table, std::size_t size,
+                        std::size_t glyphs, std::size_t& length) {
+    const unsigned char* at = table;
+    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+        const std::size_t bytes = wholeEntryLength(version, at, table + size);
+        if (bytes == 0) {
+            return false;
+        }
+        at += bytes;
+    }
+    length = static_cast<std::size_t>(at - table);
+    return true;
+}
+
+std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end) {
+    const std::size_t bytes = wholeEntryLength(font.version, entry, end);
+    return bytes != 0 ? bytes : static_cast<std::size_t>(end - entry);
 }
 
 EntryCodes entryCodesOf(const PsfFont& font, const unsigned char* entry, std::size_t bytes) {

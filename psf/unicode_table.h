@@ -9,7 +9,25 @@
 
 namespace cellfit {
 
-// The length of the entry at `entry`, its end marker included, within `end`.
+// The markers of the table: each glyph's entry is code points, then sequences each begun by
+// a sequence start, then the entry's end. PSF1 writes them as 16-bit values, PSF2 as bytes
+// amid its UTF-8.
+constexpr std::uint32_t psf1EntryEnd = 0xFFFF;
+constexpr std::uint32_t psf1SequenceStart = 0xFFFE;
+constexpr unsigned char psf2EntryEnd = 0xFF;
+constexpr unsigned char psf2SequenceStart = 0xFE;
+
+// The length of the entry at `entry`, its end marker included; 0 when `end` comes first.
+std::size_t wholeEntryLength(PsfVersion version, const unsigned char* entry,
+                             const unsigned char* end);
+
+// The length of a whole table of `glyphs` entries at `table`, `size` bytes long, into
+// `length`; false when the bytes end before its last entry does.
+bool unicodeTableLength(PsfVersion version, const unsigned char* table, std::size_t size,
+                        std::size_t glyphs, std::size_t& length);
+
+// The length of the entry at `entry`, its end marker included, within `end`: all that is
+// left when its end marker is not.
 std::size_t entryLength(const PsfFont& font, const unsigned char* entry, const unsigned char* end);
 
 // The code points of one entry before any sequence, read one at a time by nextEntryCode.

@@ -1,0 +1,16 @@
+// The little-endian numbers of PSF fonts, read from their bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace cellfit {
+
+constexpr std::uint32_t little16(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8U;
+}
+
+constexpr std::uint32_t little32(const unsigned char* bytes) {
+    return little16(bytes) | little16(bytes + 2) << 16U;
+}
+
+} // namespace cellfit
