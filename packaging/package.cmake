@@ -17,10 +17,13 @@ function(cellfit_gzip source output)
         VERBATIM)
 endfunction()
 
+# The manual pages take the version from the project, as everything else does.
 set(manual_pages cellfit.1 cellfit-psf.1 cellfit-sheet.1)
 set(compressed)
+set(CELLFIT_VERSION ${PROJECT_VERSION})
 foreach(page ${manual_pages})
-    cellfit_gzip(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/${page}.gz)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/man/${page} @ONLY)
+    cellfit_gzip(${packaging_out}/man/${page} ${packaging_out}/${page}.gz)
     list(APPEND compressed ${packaging_out}/${page}.gz)
 endforeach()
 # NEWS is the upstream changelog, installed under the name Debian gives one.

@@ -13,7 +13,7 @@ load helpers
 
 @test "the manual page lists every message cellfit can print" {
     require "man (man-db)" command -v man || return 1
-    grep -o '"[^"]*"' "$SOURCE_DIR/app/messages.cpp" | sed -n 's/^"\([A-Z][a-z][^%\\]*\).*/\1/p' |
+    grep -oh '"[^"]*"' "$SOURCE_DIR/app/messages.cpp" "$SOURCE_DIR/overwrite/question.h" | sed -n 's/^"\([A-Z][a-z][^%\\]*\).*/\1/p' |
         sed 's/[: ]*$//' | sort -u >messages
     rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit.1" 2>/dev/null | tr -s ' ')
     while read -r message; do
@@ -25,7 +25,7 @@ load helpers
 @test "the manual page of cellfit-psf gives every reason it can print" {
     require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
-    grep -oh 'fail([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^fail([a-zA-Z.]*, "//; s/"$//' >>reasons
+    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]
     rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit-psf.1" 2>/dev/null | tr -s ' ')
     while read -r reason; do
@@ -46,7 +46,9 @@ load helpers
     [ -x prefix/bin/cellfit-sheet ]
     [ -x prefix/bin/cellfit-psf ]
     for page in cellfit cellfit-psf cellfit-sheet; do
-        zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$SOURCE_DIR/man/$page.1"
+        sed "s/@CELLFIT_VERSION@/$(project_version)/" "$SOURCE_DIR/man/$page.1" >"$page.1"
+        zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$page.1" || return 1
+        ! grep -q @CELLFIT_VERSION@ "$page.1" || return 1
     done
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }
     run_cellfit_installed "$SAMPLE" out.font 14 2>/dev/null
