@@ -219,27 +219,33 @@ void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight,
            font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", outcome);
 }
 
+// -i: the font described, where its line drawing is, and what the console will make of it.
+int describeFont(const Run& run) {
+    const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
+    if (!run.quiet) {
+        reportInput(font);
+        reportLineDrawing(font);
+    }
+    warnForConsole(font);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     openRun();
     const Run run = readArguments(argc, argv);
-    const HeightRequest height = run.info ? HeightRequest{} : readHeight(run.heightText);
-    if (!run.info) {
-        refuseTerminal(run.outfile);
+    if (run.info) {
+        return describeFont(run);
     }
+    const HeightRequest height = readHeight(run.heightText);
+    refuseTerminal(run.outfile);
 
     const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
     if (!run.quiet) {
         reportInput(font);
     }
-    if (run.info && !run.quiet) {
-        reportLineDrawing(font);
-    }
     warnForConsole(font);
-    if (run.info) {
-        return 0;
-    }
     checkWidth(height, font.psf.width, run.heightText);
     const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, height.height, litPerLine);
     NewFont made = makeFont(run, font, height.height, top);
