@@ -80,15 +80,6 @@ bool labelPixel(unsigned value, int digits, int left, int top, int x, int y) {
     return (bits >> static_cast<unsigned>(digitWidth - 1 - column) & 1U) != 0;
 }
 
-// The digits a row's first glyph number takes: two at the least, four at the most.
-int rowDigits(unsigned value) {
-    int digits = 2;
-    while (digits < labelDigits && (value >> (4U * static_cast<unsigned>(digits))) != 0) {
-        ++digits;
-    }
-    return digits;
-}
-
 // A pixel of the margins: the column digit centred over each cell, the row's first glyph
 // number right-aligned beside it, where the cells are big enough to hold them.
 Rgb marginColour(const Sheet& sheet, int x, int y) {
@@ -106,7 +97,7 @@ Rgb marginColour(const Sheet& sheet, int x, int y) {
     const int row = (y - labelTop) / rowPitch;
     const int top = labelTop + row * rowPitch + 1 + (rowPitch - 1 - digitHeight * labelScale) / 2;
     const auto first = static_cast<unsigned>(row * sheetColumns);
-    const int digits = rowDigits(first);
+    const int digits = static_cast<int>(rowLabelDigits(first));
     const int left = labelLeft - 4 - digits * (digitWidth + 1) * labelScale + labelScale;
     const bool lit = row < sheetRows(sheet) && rowPitch - 1 >= digitHeight * labelScale &&
                      labelPixel(first, digits, left, top, x, y);
@@ -114,6 +105,14 @@ Rgb marginColour(const Sheet& sheet, int x, int y) {
 }
 
 } // namespace
+
+std::size_t rowLabelDigits(std::size_t firstGlyph) {
+    std::size_t digits = 2;
+    while (digits < labelDigits && (firstGlyph >> (4U * digits)) != 0) {
+        ++digits;
+    }
+    return digits;
+}
 
 CellPixel cellPixel(const Sheet& sheet, std::size_t glyph, std::size_t cellLine, std::size_t bit) {
     const Pixel now = pixelOf(sheet.font, sheet.fontTop, glyph, cellLine, bit);

@@ -28,6 +28,11 @@ struct Sheet {
     std::size_t cellLines;
 };
 
+// The hex digits of a row's label, the number of its first glyph: two at the least, four at
+// the most (a sheet holds 65536 glyphs at the most). The one rule of row labels, for the
+// picture and the text alike.
+std::size_t rowLabelDigits(std::size_t firstGlyph);
+
 // The picture of `font` alone.
 Sheet plainSheet(const GlyphCells& font);
 

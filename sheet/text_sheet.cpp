@@ -43,8 +43,7 @@ std::size_t hexDigits(std::size_t value) {
 
 // The digits of the grid's row numbers: those of the last row's first glyph, two at least.
 std::size_t rowDigits(const TextLayout& layout) {
-    const std::size_t digits = hexDigits((rows(layout) - 1) * layout.perRow);
-    return digits < 2 ? 2 : digits;
+    return rowLabelDigits((rows(layout) - 1) * layout.perRow);
 }
 
 std::size_t glyphAt(const TextLayout& layout, std::size_t cell) {
