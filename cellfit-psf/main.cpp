@@ -62,8 +62,8 @@ constexpr CommandLine commandLine{
     "                   infile outfile height\n"
     "       cellfit-psf [-q] -i font\n",
     "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
-    "infile or outfile may be - for standard input or output; an outfile named .gz is\n"
-    "gzipped. A font name that is no file is looked for as setfont looks for it.\n"
+    "infile or outfile may be - for standard input or output; an outfile named .gz\n"
+    "is gzipped. A font name that is no file is looked for as setfont looks for it.\n"
     "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
@@ -74,9 +74,11 @@ constexpr CommandLine commandLine{
     "  -f, --force        replace an existing outfile without asking\n"
     "  -i, --info         describe the font and what the console will make of it;\n"
     "                     nothing is written\n"
-    "      --no-extend    pad line-drawing and block glyphs blank too, as every other\n"
-    "                     glyph; by default they are extended, so that frames still join\n"
-    "  -q, --quiet        no report lines; warnings and failures are still told\n"
+    "      --no-extend    pad line-drawing and block glyphs blank too, as every\n"
+    "                     other glyph; by default they are extended, so that frames\n"
+    "                     still join\n"
+    "  -q, --quiet        no report lines and no warnings, but with -i; failures\n"
+    "                     are still told\n"
     "  -h, --help         this help\n"
     "  -V, --version      the version\n"
     "\n"
@@ -242,10 +244,11 @@ int main(int argc, char* argv[]) {
     refuseTerminal(run.outfile);
 
     const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
+    // A quiet run, one of a batch, says only what went wrong; -i warns all the same.
     if (!run.quiet) {
         reportInput(font);
+        warnForConsole(font);
     }
-    warnForConsole(font);
     checkWidth(height, font.psf.width, run.heightText);
     const std::size_t top = cellLinesAtTop(run.alignment, font.glyphs, height.height, litPerLine);
     NewFont made = makeFont(run, font, height.height, top);

@@ -73,7 +73,7 @@ a b 8 --align;2;;cellfit-psf: option '--align' requires an argument\n$TRY
 -q $fx out.psf 14;0;;
 $fx out.psf 14 -q;0;;
 $fx -q out.psf 14;0;;
---quiet $FX/psf2-w6.psf out.psf 4;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
+--quiet $FX/psf2-w6.psf out.psf 4;0;;
 -q missing out.psf 14;1;;cellfit-psf: missing: No such file or directory\n
 -qa least-loss -- $fx out.psf 14;0;;
 -q -- $fx out.psf 14 -f;2;;cellfit-psf: extra operand '-f'\n$TRY
@@ -82,6 +82,8 @@ $fx out.psf -8;2;;cellfit-psf: invalid option -- '8'\n$TRY
 -qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
 --info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(drawing_line "$FX/psf2-w33.psf" none)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
+    # the help fits the 80 columns of the console it is for
+    ! "$CELLFIT_PSF" --help | grep -q '.\{80\}' || { echo "help wider than 79 columns"; return 1; }
     # every option the help names is taken
     for option in --align --force --info --no-extend --quiet --help --version -a -f -i -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
@@ -508,18 +510,19 @@ CASES
     [ "$(cat answer)" = n ]
 }
 
-@test "a batch through xargs goes on past a font that fails" {
+@test "a batch through xargs goes on past a font that fails, and a quiet one says only what went wrong" {
     make_fixtures
     mkdir fonts out
     cp "$FX/psf1-256.psf" fonts/a.psf
     cp "$FX/not-psf.psf" fonts/b.psf
     cp "$FX/psf2-w8.psf" fonts/c.psf
+    cp "$FX/psf2-w6.psf" fonts/d.psf # 6 wide: a warning alone, which -q leaves out
     status=0
     (cd fonts && ls | xargs -I{} "$CELLFIT_PSF" -qf {} ../out/{} 14) 2>stderr || status=$?
     # xargs tells a failure (123) and goes on; a status of 255 would have stopped it at b
     [ "$status" -eq 123 ] || { echo "status $status"; cat stderr; return 1; }
-    [ "$(cat stderr)" = "cellfit-psf: b.psf: not a PSF font" ]
-    [ "$(ls out)" = "$(printf 'a.psf\nc.psf')" ]
+    [ "$(cat stderr)" = "cellfit-psf: b.psf: not a PSF font" ] || { cat stderr; return 1; }
+    [ "$(ls out)" = "$(printf 'a.psf\nc.psf\nd.psf')" ]
 }
 
 # on_terminal COMMAND...: runs COMMAND with its standard output on a terminal (a pty),

@@ -9,7 +9,7 @@ GRID="90 140 220"
 LOST="220 30 30"
 DROPPED="250 222 222"
 ADDED="222 234 250"
-USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] --compare old new sheet.png\n       cellfit-sheet -t [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
+USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
 
 # The margins that hold the labels, above and left of the grid of cells.
 LABEL_TOP=16
@@ -236,7 +236,9 @@ CASES
 }
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
-    help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +6)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_SHEET" --help | tail -n +7)
+    # the help fits the 80 columns of the console it is for
+    ! "$CELLFIT_SHEET" --help | grep -q '.\{80\}' || { echo "help wider than 79 columns"; return 1; }
     try="Try 'cellfit-sheet --help'.\\n"
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_sheet "$help_lines" "cellfit-sheet (Cellfit) $(project_version)" sheet.png <<CASES
