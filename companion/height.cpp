@@ -57,9 +57,17 @@ HeightRequest readHeight(const char* text) {
 
 void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char* text) {
     if (request.width != 0 && request.width != fontWidth) {
-        char reason[96];
-        (void)std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %zu",
-                            fontWidth, request.width);
+        char reason[128];
+        const int used =
+            std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %zu", fontWidth,
+                          request.width);
+        // Debian's file names put the height first (Uni3-TerminusBold32x16): the other way
+        // round, it would have been right.
+        if (used > 0 && request.height == fontWidth && request.width >= minNewHeight &&
+            request.width <= maxNewHeight) {
+            (void)std::snprintf(reason + used, sizeof reason - static_cast<std::size_t>(used),
+                                "; the width comes first: %zux%zu", fontWidth, request.width);
+        }
         reportFailure(text, reason);
     }
 }

@@ -119,6 +119,8 @@ CASES
 32|0|32
 16x14|1|the font is 8 pixels wide, not 16
 9x28|1|the font is 8 pixels wide, not 9
+28x8|1|the font is 8 pixels wide, not 28; the width comes first: 8x28
+33x8|1|the font is 8 pixels wide, not 33
 8x33|1-|new height must be from 4 to 32 scan lines
 3|1-|new height must be from 4 to 32 scan lines
 99999999999999999999|1-|new height must be from 4 to 32 scan lines
