@@ -115,6 +115,9 @@ SheetRun readArguments(int argc, char* argv[]) {
         usageError("--sample draws one font: it takes no --compare");
     }
     run.mode = modeOf(text, compare, run.sample != nullptr);
+    if (run.sample != nullptr && argc - optind == 2) {
+        usageError("--sample draws on the terminal: it takes no sheet.png");
+    }
     const int pictureName = text ? 0 : 1;
     if (!compare) {
         constexpr const char* names[] = {"font", "sheet.png"};

@@ -249,6 +249,8 @@ $SAMPLE sheet.png extra;2;;cellfit-sheet: extra operand 'extra'\n$try
 --compare $SAMPLE sheet.png;2;;cellfit-sheet: missing sheet.png operand\n$try
 --compare $SAMPLE $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: extra operand 'sheet.png'\n$try
 -a top $SAMPLE sheet.png;2;;cellfit-sheet: --align needs --compare: it says how the new font was made from the old\n$try
+--sample abc $SAMPLE sheet.png;2;;cellfit-sheet: --sample draws on the terminal: it takes no sheet.png\n$try
+--sample abc $SAMPLE sheet.png extra;2;;cellfit-sheet: extra operand 'sheet.png'\n$try
 -h;0;help;
 --help;0;help;
 -V;0;version;
