@@ -45,7 +45,7 @@ const char* text(Message message) {
     case Message::OverwriteQuestion:
         return overwriteQuestion;
     case Message::ProcessingTerminated:
-        return processingTerminated;
+        return "Processing terminated\n";
     case Message::CannotErase:
         return "Cannot erase file %s\n";
     case Message::CannotRecreate:

@@ -6,7 +6,6 @@
 #include "overwrite/existence.h"
 #include "overwrite/question.h"
 
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -36,8 +35,8 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
         reportFailure(outfile,
                       "exists; with the font from standard input, only --force replaces it");
     } else if (!answeredYes(outfile, test.handle)) {
-        (void)std::fputs(processingTerminated, stderr);
-        endFailedRun(companionFailureStatus);
+        // Named, so that a batch of many tells which was left alone.
+        reportFailure(outfile, "not replaced; -f replaces it without asking");
     }
     return true;
 }

@@ -7,9 +7,6 @@ namespace cellfit {
 // The question, a printf format of the output's name as typed.
 constexpr char overwriteQuestion[] = "Overwrite output file %s ? (y/n)\n";
 
-// What is said when the answer is no.
-constexpr char processingTerminated[] = "Processing terminated\n";
-
 // Asks whether `outfile` may be replaced, on standard error, and waits for the first y, Y,
 // n or N on standard input; everything else is skipped. True on a yes; false on a no, or
 // when standard input ends first. `testHandle`, the handle the existence test opened, is

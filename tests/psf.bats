@@ -247,7 +247,7 @@ CASES
             psffont resize "$FX/psf1-512.psf" 16 | cmp - out.psf || return 1
         else
             expect 1 "$(report "$FX/psf1-512.psf" 1 512 8 14 0)" "${QUESTION/\%s/out.psf}" \
-                "Processing terminated\n" || return 1
+                "cellfit-psf: out.psf: not replaced; -f replaces it without asking\n" || return 1
             same_bytes old.psf out.psf || return 1
         fi
         [ "$(listing)" = "$before" ] || { echo "left behind: $(listing)"; return 1; }
