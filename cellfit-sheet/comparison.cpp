@@ -8,8 +8,8 @@ namespace cellfit {
 // --compare old new sheet.png: the new font over the old one, what it lost in red.
 int drawComparison(const SheetRun& run) {
     refuseTerminal(run.sheetName);
-    const Sheet sheet = comparedFonts(run);
-    return writePicture(run.sheetName, run.fontName, sheet, true, run.quiet);
+    const Comparison comparison = comparedFonts(run);
+    return writePicture(run.sheetName, run.fontName, comparison.sheet, true, run.quiet);
 }
 
 } // namespace cellfit

@@ -25,16 +25,18 @@ LoadedFont loadDrawable(const char* path, FontBuffer& buffer) {
     return font;
 }
 
-Sheet comparedFonts(const SheetRun& run) {
-    oldGlyphs = loadDrawable(run.oldFontName, oldBuffer).glyphs;
+Comparison comparedFonts(const SheetRun& run) {
+    const LoadedFont oldFont = loadDrawable(run.oldFontName, oldBuffer);
+    oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
-    const GlyphCells font = loadDrawable(run.fontName, newBuffer).glyphs;
+    const LoadedFont newFont = loadDrawable(run.fontName, newBuffer);
+    const GlyphCells& font = newFont.glyphs;
     if (font.glyphs != old.glyphs || font.width != old.width) {
         reportFailure(inputName(run.fontName),
                       "not as many glyphs of the same width as the old font");
     }
     const std::size_t top = cellLinesAtTop(run.alignment, old, font.height, litPerLine);
-    return comparisonSheet(old, font, top);
+    return Comparison{comparisonSheet(old, font, top), oldFont.name, newFont.name};
 }
 
 void reportLoss(const char* name, const Sheet& sheet) {

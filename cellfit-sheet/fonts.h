@@ -12,8 +12,14 @@ namespace cellfit {
 // `buffer`.
 LoadedFont loadDrawable(const char* path, FontBuffer& buffer);
 
-// The new font of the run drawn over its old one, aligned as the height change was.
-Sheet comparedFonts(const SheetRun& run);
+// The new font of the run drawn over its old one, aligned as the height change was, and
+// the two fonts' names as messages give them.
+struct Comparison {
+    Sheet sheet;
+    const char* oldName;
+    const char* newName;
+};
+Comparison comparedFonts(const SheetRun& run);
 
 // "NAME: 76 lit pixels lost in 26 glyphs", what the comparison shows.
 void reportLoss(const char* name, const Sheet& sheet);

@@ -2,20 +2,25 @@
 #include "cellfit-sheet/sheet_run.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
-#include "companion/stream_names.h"
+#include "companion/cut_text.h"
+#include "companion/report.h"
 
 namespace cellfit {
 
 // -t --compare old new: the comparison in a grid on standard output, what was lost in red
 // or in shades.
 int drawTextComparison(const SheetRun& run) {
-    const Sheet sheet = comparedFonts(run);
+    const Comparison comparison = comparedFonts(run);
+    const Sheet& sheet = comparison.sheet;
     const std::size_t perRow = cellsPerRow(terminalColumns(), sheet.font.width, true);
     const TextLayout layout{&sheet, nullptr, sheet.font.glyphs,
                             perRow, true,    colourWanted(run.colour)};
-    writeTextLayout(layout, inputName(run.fontName));
+    writeTextLayout(layout, comparison.newName);
     if (!run.quiet) {
-        reportLoss("standard output", sheet);
+        // What the new font lost, named by both fonts, as the text went to the terminal.
+        char lost[96];
+        describeLoss(sheetLoss(sheet), lost, sizeof lost);
+        report(comparison.newName, "%s from %s", lost, comparison.oldName);
     }
     return 0;
 }

@@ -462,7 +462,7 @@ PY
     # line 2 (ff) against 00: lost are 6 pixels of line 0 and all 8 of line 2; glyph 0's two
     # pixels, in lines 0 and 2, are lost too
     COLUMNS=30 "$CELLFIT_SHEET" -t --color=never --compare tiny.font raised.font >never 2>stderr
-    [ "$(cat stderr)" = "cellfit-sheet: standard output: 16 lit pixels lost in 2 glyphs" ]
+    [ "$(cat stderr)" = "cellfit-sheet: raised.font: 16 lit pixels lost in 2 glyphs from tiny.font" ]
     [ "$(sed -n "$((1 + 0x40 + 1))p;$((1 + 0x40 + 2))p" never)" = "$(printf '40          █▓▓▓▓▓▓█\n            ░░░░░░░░')" ]
     COLUMNS=30 "$CELLFIT_SHEET" -qt --color=always -c tiny.font raised.font >always
     red=$'\e[31m' paper=$'\e[41m' plain=$'\e[0m'
