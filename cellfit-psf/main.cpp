@@ -190,8 +190,9 @@ NewFont makeFont(const Run& run, const LoadedFont& font, std::size_t newHeight, 
 
 // For a font that grows, ", 48 line-drawing glyphs extended" when any were. For one that
 // shrinks, ", 2 scan lines dropped at the bottom: 412 lit pixels lost in 37 glyphs", and,
-// where the cut was the default one and least-loss would lose fewer, "; --align least-loss
-// would lose 40 in 12".
+// where the cut was the default one and least-loss would lose fewer pixels, "; --align
+// least-loss would lose 40 in 12", or, where those are in more glyphs, "; --align least-loss
+// would lose fewer pixels, 40, but in more glyphs, 52".
 void describeOutcome(const Run& run, const GlyphCells& glyphs, std::size_t newHeight,
                      std::size_t top, std::size_t extended, char* text, std::size_t room) {
     if (extended != 0) {
@@ -208,8 +209,11 @@ void describeOutcome(const Run& run, const GlyphCells& glyphs, std::size_t newHe
     const CellLoss least = best == top ? loss : measureLoss(glyphs, newHeight, best);
     if (least.pixels < loss.pixels) {
         const std::size_t used = std::strlen(text);
-        (void)std::snprintf(text + used, room - used, "; --align least-loss would lose %zu in %zu",
-                            least.pixels, least.glyphs);
+        const char* format = least.glyphs > loss.glyphs
+                                 ? "; --align least-loss would lose fewer pixels, %zu, but in more "
+                                   "glyphs, %zu"
+                                 : "; --align least-loss would lose %zu in %zu";
+        (void)std::snprintf(text + used, room - used, format, least.pixels, least.glyphs);
     }
 }
 

@@ -349,6 +349,12 @@ CASES
     # the oracle's own figure for the fixture made for it: neither top, bottom nor center
     # with no --align, least-loss's own figure follows where it would lose fewer
     [ "$(loss "$FX/psf2-least-loss.psf" 10 default)" = ", 6 scan lines dropped at the bottom: 2688 lit pixels lost in 256 glyphs; --align least-loss would lose 128 in 32" ]
+    # fewer pixels in more glyphs is said plainly
+    run_psf "$FX/psf2-fewer-in-more.psf" out.psf 7
+    expect 0 "$(report "$FX/psf2-fewer-in-more.psf" 2 256 8 8 0)" \
+        "$(written out.psf 256 8 7 "" ", 1 scan line dropped at the bottom: 16 lit pixels lost in 2 glyphs; --align least-loss would lose fewer pixels, 10, but in more glyphs, 10")" ||
+        return 1
+    rm out.psf
     [ "$(loss "$FX/psf2-least-loss.psf" 10 least-loss)" = \
         ", 2 scan lines dropped at the top and 4 at the bottom: 128 lit pixels lost in 32 glyphs" ]
     # padding bits are no pixels: nothing is lost at the bottom, so least-loss cuts there

@@ -240,6 +240,11 @@ def fixtures():
             0xFF if (g, r) == (0x43, 7) else 0x18 if r < 7 else 0
             for g in range(256) for r in range(8))), (2, 256, 8, 8, 0)),
         "psf2-least-loss": (profiled(LEAST_LOSS_LINES), (2, 256, 8, 16, 0)),
+        # least-loss loses fewer pixels than the default cut, but in more glyphs: at 7 lines,
+        # the bottom line holds 16 pixels in 2 glyphs, the top one 10 in 10
+        "psf2-fewer-in-more": (plain_psf2(256, 8, 8, body=bytes(
+            0x80 if r == 0 and g < 10 else 0xFF if r == 7 and g in (20, 21) else 0
+            for g in range(256) for r in range(8))), (2, 256, 8, 8, 0)),
         "psf2-ties": (profiled(TIED_LINES), (2, 256, 8, 16, 0)),
     })
     bad = {
@@ -543,7 +548,9 @@ def loss(data, new_height, align, extend=True):
         cut = loss(data, new_height, "top")
         least = dropped_lit(data, new_height, lines_at_top(data, new_height, "least-loss"))
         if sum(least) < sum(dropped_lit(data, new_height, 0)):
-            cut += f"; --align least-loss would lose {sum(least)} in {sum(1 for n in least if n)}"
+            glyphs, cut_glyphs = sum(1 for n in least if n), sum(1 for n in dropped_lit(data, new_height, 0) if n)
+            cut += (f"; --align least-loss would lose fewer pixels, {sum(least)}, but in more glyphs, {glyphs}"
+                    if glyphs > cut_glyphs else f"; --align least-loss would lose {sum(least)} in {glyphs}")
         return cut
     top = lines_at_top(data, new_height, align)
     bottom = height - new_height - top
