@@ -226,9 +226,12 @@ open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0,
     grep -q 'libz\.so\.1' trace || { echo "gzip data was not told through zlib"; return 1; }
     # zlib made unloadable, in a mount namespace of the test's own: gzip data is still
     # refused, and so is a headerless font that begins with a gzip header
-    zlib=$(realpath "$(ldconfig -p | awk '/libz\.so\.1 .*x86-64|libz\.so\.1 / {print $NF; exit}')")
-    [ -f "$zlib" ] || { echo "no libz.so.1 found"; return 1; }
-    runner=(unshare -m sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh "$zlib")
+    # (every architecture's, as the binary may be another's than this machine's)
+    zlibs=$(ldconfig -p | awk '/^[[:space:]]*libz\.so\.1 / {print $NF}' | xargs -r realpath | sort -u)
+    [ -n "$zlibs" ] || { echo "no libz.so.1 found"; return 1; }
+    runner=(unshare -m sh -c 'for zlib in $ZLIBS; do mount --bind /dev/null "$zlib" || exit 1; done
+        exec "$@"' sh)
+    export ZLIBS=$zlibs
     for infile in sample.gz gzip-magic; do
         run_cellfit "$infile" out.font 14
         expect 255 "$BANNER" "Input file $infile is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n" ||
