@@ -105,6 +105,19 @@ std::size_t leastLossCut(const std::uint32_t* litPerLine, std::size_t height, st
     return best;
 }
 
+// The lit pixels of the line `old` that the line `now` lacks, `now` null for a line that is
+// gone.
+std::size_t lostPixels(const unsigned char* old, const unsigned char* now, std::size_t lineBytes,
+                       unsigned char lastMask) {
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < lineBytes; ++i) {
+        const unsigned char mask = i + 1 == lineBytes ? lastMask : 0xFFU;
+        const auto kept = static_cast<unsigned char>(now == nullptr ? 0U : now[i]);
+        lost += bitCounts[old[i] & static_cast<unsigned char>(~kept) & mask];
+    }
+    return lost;
+}
+
 } // namespace
 
 bool alignmentNamed(const char* name, Alignment& alignment) {
@@ -159,6 +172,29 @@ CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t
         const unsigned char* bytes = cells.bytes + glyph * cell;
         const std::size_t lost = litPixelsOfLines(bytes, bytes + keptFrom, lineBytes, mask) +
                                  litPixelsOfLines(bytes + keptTo, bytes + cell, lineBytes, mask);
+        loss.pixels += lost;
+        loss.glyphs += lost != 0 ? 1 : 0;
+    }
+    return loss;
+}
+
+CellLoss comparedLoss(const GlyphCells& old, const GlyphCells& font, std::size_t topLines) {
+    CellLoss loss{0, 0};
+    const bool shrinks = font.height < old.height;
+    const unsigned char mask = lastByteMask(old.width);
+    for (std::size_t glyph = 0; glyph < old.glyphs && glyph < font.glyphs; ++glyph) {
+        std::size_t lost = 0;
+        for (std::size_t line = 0; line < old.height; ++line) {
+            // the line of `font` that this line of `old` became, if it was kept
+            const std::size_t cellLine = line + (shrinks ? 0 : topLines);
+            const std::size_t fontTop = shrinks ? topLines : 0;
+            const bool kept = cellLine >= fontTop && cellLine - fontTop < font.height;
+            const unsigned char* now =
+                kept ? font.bytes + (glyph * font.height + cellLine - fontTop) * font.lineBytes
+                     : nullptr;
+            lost += lostPixels(old.bytes + (glyph * old.height + line) * old.lineBytes, now,
+                               old.lineBytes, mask);
+        }
         loss.pixels += lost;
         loss.glyphs += lost != 0 ? 1 : 0;
     }

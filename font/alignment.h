@@ -36,4 +36,10 @@ struct CellLoss {
 };
 CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t topLines);
 
+// What `font` lost of `old`, which has as many glyphs of the same width, as a height change
+// with `topLines` lines dropped or added at the top lines them up: the lit pixels of `old`
+// that `font` lacks where the change puts them, and the glyphs that lost any. For a font
+// that is the plain cut, it is what measureLoss gives.
+CellLoss comparedLoss(const GlyphCells& old, const GlyphCells& font, std::size_t topLines);
+
 } // namespace cellfit

@@ -76,5 +76,29 @@ TEST(MeasureLoss, CountsLitPixelsOfTheDroppedLinesAndTheirGlyphs) {
     EXPECT_EQ(none.glyphs, 0U);
 }
 
+TEST(ComparedLoss, IsTheCutsLossForACutAndCountsWhatAChangedFontLacks) {
+    const unsigned char input[] = {0x07, 0xFF, 0xFF, 0x00, 0x00, 0x81,
+                                   0x18, 0x00, 0x00, 0x00, 0x00, 0x40};
+    const GlyphCells old{input, 3, 8, 1, 4};
+    unsigned char cut[6];
+    changeCellHeight(old, 2, 1, cut);
+    const GlyphCells shrunk{cut, 3, 8, 1, 2};
+    const CellLoss both = comparedLoss(old, shrunk, 1);
+    EXPECT_EQ(both.pixels, measureLoss(old, 2, 1).pixels);
+    EXPECT_EQ(both.glyphs, measureLoss(old, 2, 1).glyphs);
+    // grown by two lines at the top, glyph 1's 0x81 turned 0x80: one pixel lacking
+    unsigned char grown[18];
+    changeCellHeight(old, 6, 2, grown);
+    grown[6 + 2 + 1] = 0x80;
+    const CellLoss one = comparedLoss(old, GlyphCells{grown, 3, 8, 1, 6}, 2);
+    EXPECT_EQ(one.pixels, 1U);
+    EXPECT_EQ(one.glyphs, 1U);
+    // the padding past the width is no pixel
+    const unsigned char padded[] = {0x03};
+    const unsigned char blank[] = {0x00};
+    EXPECT_EQ(comparedLoss(GlyphCells{padded, 1, 6, 1, 1}, GlyphCells{blank, 1, 6, 1, 1}, 0).pixels,
+              0U);
+}
+
 } // namespace
 } // namespace cellfit

@@ -184,23 +184,10 @@ void drawSheetRow(const Sheet& sheet, int pictureY, Rgb* pictureRow) {
 }
 
 CellLoss sheetLoss(const Sheet& sheet) {
-    CellLoss loss{0, 0};
     if (sheet.old == nullptr) {
-        return loss;
+        return CellLoss{0, 0};
     }
-    for (std::size_t glyph = 0; glyph < sheet.font.glyphs; ++glyph) {
-        std::size_t lost = 0;
-        for (std::size_t line = 0; line < sheet.cellLines; ++line) {
-            for (std::size_t bit = 0; bit < sheet.font.width; ++bit) {
-                const Pixel now = pixelOf(sheet.font, sheet.fontTop, glyph, line, bit);
-                const Pixel before = pixelOf(*sheet.old, sheet.oldTop, glyph, line, bit);
-                lost += before.lit && !now.lit ? 1 : 0;
-            }
-        }
-        loss.pixels += lost;
-        loss.glyphs += lost != 0 ? 1 : 0;
-    }
-    return loss;
+    return comparedLoss(*sheet.old, sheet.font, sheet.fontTop + sheet.oldTop);
 }
 
 } // namespace cellfit
