@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cellfit {
 namespace {
 
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
+constexpr char emptyFile[] = "empty file, not a font";
 constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8), not one font";
 
 // Where setfont finds a font by its name, the local one first, and the endings it tries.
@@ -46,11 +48,19 @@ const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.found
     return path;
 }
 
-// The file read whole and unpacked; a file that cannot be read ends the run.
+// The file read whole and unpacked; a file that cannot be read, or holds nothing, ends the
+// run. A terminal as standard input is refused before it is waited on, as gzip refuses one:
+// a font is no text to type.
 FontFileProblem readOrFail(const char* path, FontBuffer& buffer, FontFile& file) {
+    if (namesStandardStream(path) && isatty(STDIN_FILENO) == 1) {
+        reportFailure(inputName(path), "is a terminal; redirect a font into it");
+    }
     const FontFileProblem problem = readFontFile(path, buffer, file);
     if (problem == FontFileProblem::CannotRead) {
         reportFailure(inputName(path), std::strerror(errno));
+    }
+    if (problem == FontFileProblem::None && file.size == 0) {
+        reportFailure(inputName(path), emptyFile);
     }
     return problem;
 }
@@ -73,9 +83,6 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
 
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
 LoadedFont takeHeaderless(const FontFile& file, const char* name) {
-    if (file.size == 0) {
-        reportFailure(name, "empty file, not a font");
-    }
     if (isCodepageFile(file.bytes, file.size)) {
         reportFailure(name, codepageFile);
     }

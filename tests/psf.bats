@@ -168,7 +168,9 @@ CASES
     # a byte in the middle of the packed data turned
     python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[len(d) // 2] ^= 0x55; sys.stdout.buffer.write(d)' font.gz >corrupt.gz
     { cat font.gz; printf 'trailing'; } >trailing.gz
-    cases=$(awk -F'\t' '$2 == "bad" { print "fx/" $1 ".psf|" $3 }' "$FX/manifest.tsv")
+    # the reader's reasons, but for an empty file, which the command tells as such
+    cases=$(awk -F'\t' '$2 == "bad" { print "fx/" $1 ".psf|" ($1 == "empty" ? "empty file, not a font" : $3) }' \
+        "$FX/manifest.tsv")
     cases+=$'\n'"bomb.gz|bigger than 4 MiB, packed or unpacked"
     cases+=$'\n'"huge|bigger than 4 MiB, packed or unpacked"
     psffont large 4mib-and-1-packed packed-past.gz
@@ -557,6 +559,41 @@ PY
     # a file is written as ever, whatever standard output is
     on_terminal "$CELLFIT_PSF" -q "$FX/psf2-w8.psf" out.psf 14
     [ "$status" -eq 0 ] && same_bytes "$FX/psf2-w8.at14" out.psf
+}
+
+@test "a font from standard input is refused at once where it is a terminal, and empty input alike by both" {
+    # standard input a terminal that nobody types at: a command that read it would wait, and
+    # the time limit end it
+    for command in "$CELLFIT_PSF - out.psf 14" "$CELLFIT_SHEET - out.png"; do
+        status=0
+        # shellcheck disable=SC2086
+        python3 - $command 2>stderr <<'PY' || status=$?
+import os, pty, subprocess, sys
+leader, follower = pty.openpty()
+run = subprocess.run(sys.argv[1:], stdin=follower, timeout=20)
+sys.exit(run.returncode)
+PY
+        name=${command%% *}
+        [ "$status" -eq 1 ] &&
+            [ "$(cat stderr)" = "${name##*/}: standard input: is a terminal; redirect a font into it" ] ||
+            { echo "$command: status $status"; cat stderr; return 1; }
+    done
+    : >empty
+    for input in empty -; do
+        status=0
+        "$CELLFIT_PSF" "$input" out.psf 14 <empty 2>stderr || status=$?
+        [ "$status" -eq 1 ] && [ "$(cat stderr)" = "cellfit-psf: $(input_name "$input"): empty file, not a font" ] ||
+            { cat stderr; return 1; }
+        status=0
+        "$CELLFIT_SHEET" "$input" out.png <empty 2>stderr || status=$?
+        [ "$status" -eq 1 ] && [ "$(cat stderr)" = "cellfit-sheet: $(input_name "$input"): empty file, not a font" ] ||
+            { cat stderr; return 1; }
+    done
+    [ ! -e out.psf ] && [ ! -e out.png ]
+}
+
+input_name() {
+    if [ "$1" = - ]; then echo "standard input"; else echo "$1"; fi
 }
 
 @test "a font name that is no file is looked for as setfont looks, the local directory first" {
