@@ -22,6 +22,7 @@ struct DlopenNote {
     std::uint32_t nameSize;
     std::uint32_t descriptionSize;
     std::uint32_t type;
+    // cppcheck-suppress unusedStructMember ; the note's owner, read by readelf and packagers
     char name[4];
     char description[noteAligned(sizeof dlopenJson)];
 };
@@ -50,6 +51,7 @@ bool hasGzipHeader(const unsigned char* bytes, std::size_t size) {
 
 // The few entry points of zlib this needs, found once it is loaded.
 struct Zlib {
+    void* library;
     int (*inflateInitTwo)(z_stream*, int, const char*, int); // inflateInit2_
     int (*inflate)(z_stream*, int);
     int (*inflateReset)(z_stream*);
@@ -61,6 +63,7 @@ bool loadZlib(Zlib& zlib) {
     if (library == nullptr) {
         return false;
     }
+    zlib.library = library;
     // The POSIX way to a function from dlsym: its object pointer converted.
     zlib.inflateInitTwo = reinterpret_cast<decltype(zlib.inflateInitTwo)>( // NOLINT
         dlsym(library, "inflateInit2_"));
@@ -113,9 +116,14 @@ bool isWholeGzip(const unsigned char* bytes, std::size_t size) {
     }
     Zlib zlib{};
     if (!loadZlib(zlib)) {
+        if (zlib.library != nullptr) {
+            (void)dlclose(zlib.library);
+        }
         return true;
     }
-    return unpacksWhole(zlib, bytes, size);
+    const bool whole = unpacksWhole(zlib, bytes, size);
+    (void)dlclose(zlib.library);
+    return whole;
 }
 
 } // namespace cellfit
