@@ -1,15 +1,43 @@
 #include "cellfit-sheet/terminal.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cellfit {
 
-std::size_t terminalColumns() {
+namespace {
+
+// The width of the terminal open on `handle`; 0 when it is none.
+std::size_t widthOf(int handle) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col < maxColumns ? size.ws_col : maxColumns;
+    return ioctl(handle, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+// The width of the terminal the user sees: standard output's, or, where that is a pipe (a
+// pager's, say), standard error's, or the controlling terminal's. 0 when there is none.
+std::size_t userTerminalWidth() {
+    std::size_t width = widthOf(STDOUT_FILENO);
+    if (width == 0) {
+        width = widthOf(STDERR_FILENO);
+    }
+    if (width == 0) {
+        const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (terminal >= 0) {
+            width = widthOf(terminal);
+            (void)close(terminal);
+        }
+    }
+    return width;
+}
+
+} // namespace
+
+std::size_t terminalColumns() {
+    const std::size_t width = userTerminalWidth();
+    if (width > 0) {
+        return width < maxColumns ? width : maxColumns;
     }
     const char* columns = std::getenv("COLUMNS");
     const long fromEnvironment = columns == nullptr ? 0 : std::strtol(columns, nullptr, 10);

@@ -10,7 +10,9 @@ namespace cellfit {
 // The widest terminal drawn for, in characters.
 constexpr std::size_t maxColumns = 1024;
 
-// The terminal's width in characters: its own, or COLUMNS, or 80; at most maxColumns.
+// The terminal's width in characters: that of standard output, standard error or the
+// controlling terminal, the first that is one, so that a pipe into a pager still fits; or
+// COLUMNS, or 80; at most maxColumns.
 std::size_t terminalColumns();
 
 // Whether what a comparison lost is drawn in red: as `colour` says, or, for Auto, where

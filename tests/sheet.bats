@@ -503,3 +503,24 @@ PY
     ! grep -q $'\e\\[3[0-9]m\|\e\\[4[0-9]m' pane-off || { cat -v pane-off | grep -A1 '^40'; return 1; }
     grep -A1 '^40 ' pane-off | grep -q '░░░░░░░░'
 }
+
+@test "--text into a pipe takes the width of the terminal the user sees, before COLUMNS" {
+    require tmux command -v tmux
+    tiny_font
+    # 200 columns, standard output a pipe into cat, COLUMNS unset as bash leaves it: 16 cells
+    # of 8 a row, from standard error's terminal
+    socket=$BASE/tmux-pipe
+    tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 60 \
+        "env -u COLUMNS '$CELLFIT_SHEET' -t tiny.font | cat; sleep 30" || return 1
+    tmux -S "$socket" set-option -g history-limit 1000
+    for _ in $(seq 50); do
+        tmux -S "$socket" capture-pane -p -S -400 -t 0 >pane
+        grep -q '^F0' pane && break
+        sleep 0.1
+    done
+    tmux -S "$socket" kill-server
+    grep -q '^   0        1 .*  F$' pane || { head -3 pane; return 1; }
+    # with no terminal anywhere, COLUMNS is heard
+    COLUMNS=30 setsid "$CELLFIT_SHEET" -t tiny.font </dev/null 2>/dev/null | head -1 >header
+    [ "$(cat header)" = "   0        1" ] || { cat header; return 1; }
+}
