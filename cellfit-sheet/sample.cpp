@@ -40,7 +40,8 @@ void reportMissing(const char* name, const SampleMissing& missing) {
 int drawSample(const SheetRun& run) {
     const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
     const Sheet sheet = plainSheet(font.glyphs);
-    const std::size_t perRow = cellsPerRow(terminalColumns(), sheet.font.width, false);
+    const std::size_t perRow =
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, false);
     SampleMissing missing{};
     const std::size_t cells =
         layOutSample(font.isPsf ? &font.psf : nullptr, font.glyphs.glyphs, run.sample, perRow,

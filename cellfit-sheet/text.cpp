@@ -14,7 +14,8 @@ FontBuffer fontBuffer;
 int drawText(const SheetRun& run) {
     const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
     const Sheet sheet = plainSheet(font.glyphs);
-    const std::size_t perRow = cellsPerRow(terminalColumns(), sheet.font.width, true);
+    const std::size_t perRow =
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);
     const TextLayout layout{&sheet, nullptr, sheet.font.glyphs, perRow, true, false};
     writeTextLayout(layout, font.name);
     return 0;

@@ -12,7 +12,8 @@ namespace cellfit {
 int drawTextComparison(const SheetRun& run) {
     const Comparison comparison = comparedFonts(run);
     const Sheet& sheet = comparison.sheet;
-    const std::size_t perRow = cellsPerRow(terminalColumns(), sheet.font.width, true);
+    const std::size_t perRow =
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);
     const TextLayout layout{&sheet, nullptr, sheet.font.glyphs,
                             perRow, true,    colourWanted(run.colour)};
     writeTextLayout(layout, comparison.newName);

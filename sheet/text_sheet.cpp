@@ -156,15 +156,19 @@ char* putCells(const TextLayout& layout, std::size_t line, char* at) {
 
 } // namespace
 
-std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, bool grid) {
+std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t glyphs,
+                        bool grid) {
     if (!grid) {
         const std::size_t fit = columns / (glyphWidth == 0 ? 1 : glyphWidth);
         return fit == 0 ? 1 : fit;
     }
-    // a row number of up to four digits and a space, then each cell and a space
-    const std::size_t room = columns > 5 ? columns - 5 : 0;
+    // the row number, as wide as the last row's, and a space, then each cell and a space
+    const auto width = [&](std::size_t perRow) {
+        const std::size_t rows = glyphs == 0 ? 1 : (glyphs + perRow - 1) / perRow;
+        return rowLabelDigits((rows - 1) * perRow) + 1 + perRow * (glyphWidth + 1);
+    };
     std::size_t perRow = 1;
-    while (perRow * 2 * (glyphWidth + 1) <= room) {
+    while (width(perRow * 2) <= columns) {
         perRow *= 2;
     }
     return perRow;

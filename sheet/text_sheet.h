@@ -21,9 +21,10 @@ struct TextLayout {
     bool colour;        // ANSI red for what a comparison lost; else marks of their own
 };
 
-// The cells of `glyphWidth` pixels that fit `columns` characters: in a grid, the largest
-// power of two, so that the numbers read as a table; in a sample, as many as fit.
-std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, bool grid);
+// The cells of `glyphWidth` pixels that fit `columns` characters: in a grid of `glyphs`, the
+// largest power of two, so that the numbers read as a table, beside row numbers as wide as
+// they need; in a sample, as many as fit.
+std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t glyphs, bool grid);
 
 // The text's lines.
 std::size_t textLines(const TextLayout& layout);

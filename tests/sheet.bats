@@ -494,14 +494,38 @@ PY
         done
         tmux -S "$socket" kill-server
     done
-    # 40 columns, the terminal's own: two cells of 8 a row (four would take 41), so glyph
-    # 0x41 is the second cell of the row of 0x40
+    # 40 columns, the terminal's own: four cells of 8 a row beside row numbers of the two
+    # digits they need (3 + 4 x 9 = 39; eight would take 75), so glyph 0x41 is the second
+    # cell of the row of 0x40
     grep -q '^40 ' pane-on && grep -q '^40 ' pane-off || { cat pane-on; return 1; }
-    [ "$(grep -c '^   0        1$' pane-on)" -eq 1 ] || { grep '^   0' pane-on; return 1; }
+    [ "$(grep -c '^   0        1        2        3$' pane-on)" -eq 1 ] || { grep '^   0' pane-on; return 1; }
     # the lost pixels in red where the terminal is one, and no colour with NO_COLOR
     grep -A1 '^40 ' pane-on | grep -q $'\e\\[31m' || { cat -v pane-on | grep -A1 '^40'; return 1; }
     ! grep -q $'\e\\[3[0-9]m\|\e\\[4[0-9]m' pane-off || { cat -v pane-off | grep -A1 '^40'; return 1; }
     grep -A1 '^40 ' pane-off | grep -q '░░░░░░░░'
+}
+
+@test "--text fits its rows to the columns, beside row numbers as wide as they need" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    # 256 glyphs take row numbers of two digits, 512 of three; a row of n cells of 8 takes
+    # 9n characters beside them, and the most that fit, a power of two, are drawn
+    while read -r font columns cells; do
+        COLUMNS=$columns "$CELLFIT_SHEET" -t "$font" >text || return 1
+        python3 - text "$columns" "$cells" <<'PY' || { echo "$font at $columns"; return 1; }
+import sys
+lines = open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]
+columns, cells = int(sys.argv[2]), int(sys.argv[3])
+assert max(len(line) for line in lines) <= columns, max(len(line) for line in lines)
+assert len(lines[0].split()) == cells, lines[0]
+PY
+    done <<CASES
+fx/psf1-256.psf 39 4
+fx/psf1-256.psf 38 2
+fx/psf1-512.psf 40 4
+fx/psf1-512.psf 39 2
+fx/psf1-256.psf 75 8
+fx/psf1-256.psf 74 4
+CASES
 }
 
 @test "--text into a pipe takes the width of the terminal the user sees, before COLUMNS" {
