@@ -260,6 +260,7 @@ int main(int argc, char* argv[]) {
     const Replacing replacing = run.force ? Replacing::Always : Replacing::Ask;
     const bool exists = outputExists(run.outfile, replacing, run.infile);
     if (writeHeld(run.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
+        endOnBrokenPipe(errno);
         reportFailure(outputName(run.outfile), std::strerror(errno));
     }
     if (!run.quiet) {

@@ -8,6 +8,8 @@
 #include "companion/stream_names.h"
 #include "png/png_output.h"
 
+#include <cerrno>
+
 namespace cellfit {
 namespace {
 
@@ -21,6 +23,7 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
     const bool exists = outputExists(sheetName, Replacing::Always, fontName);
     PngOutput picture{&sheet, -1, false, 0, {}};
     if (writeHeld(sheetName, exists, writePng, &picture) != OutputStep::None) {
+        endOnBrokenPipe(picture.writeError != 0 ? picture.writeError : errno);
         reportFailure(outputName(sheetName), pngFailure(picture));
     }
     if (comparison && !quiet) {

@@ -5,6 +5,7 @@
 #include "file/signals.h"
 #include "file/standard_streams.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace cellfit {
@@ -19,6 +20,12 @@ void openRun() {
 OutputStep writeHeld(const char* outfile, bool exists, OutputWriter writer, void* context) {
     holdSignals();
     return writeTarget(outfile, exists, writer, context);
+}
+
+void endOnBrokenPipe(int error) {
+    if (error == EPIPE) {
+        releaseSignals();
+    }
 }
 
 int finishRun() {

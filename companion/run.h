@@ -16,6 +16,11 @@ void openRun();
 // `exists` is what outputExists found. The step that failed, or None.
 OutputStep writeHeld(const char* outfile, bool exists, OutputWriter writer, void* context);
 
+// Where the output was a pipe whose reader has gone (`error` EPIPE), the run ends as any
+// writer in a pipeline does, silently, by the SIGPIPE it held; where SIGPIPE is ignored,
+// this returns and the failure is told.
+void endOnBrokenPipe(int error);
+
 // The end of a run that did its job, once it is reported: the signals that came meanwhile
 // are let through. Gives the exit status.
 int finishRun();

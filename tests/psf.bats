@@ -548,6 +548,27 @@ sys.exit(run.returncode)
 PY
 }
 
+@test "into a pipe whose reader has gone, a font or a picture ends silently by SIGPIPE" {
+    make_fixtures
+    # larger than a pipe holds, so that the write meets the reader gone: 2048 glyphs of 16x32
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import psffont
+sys.stdout.buffer.write(psffont.psf2(glyphs=2048, width=16, height=32))' "$SOURCE_DIR/tests" >big.psf
+    "$CELLFIT_PSF" -q big.psf - 30 </dev/null 2>stderr | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 141 ] && [ ! -s stderr ] || { echo "cellfit-psf: status $status"; cat stderr; return 1; }
+    "$CELLFIT_SHEET" "$FX/psf2-w16.psf" - </dev/null 2>stderr | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 141 ] && [ ! -s stderr ] || { echo "cellfit-sheet: status $status"; cat stderr; return 1; }
+    # where SIGPIPE is ignored, the failure is told
+    (trap '' PIPE; "$CELLFIT_PSF" -q big.psf - 30 </dev/null 2>stderr | head -c 10 >/dev/null
+        echo "${PIPESTATUS[0]}" >status)
+    [ "$(cat status)" -eq 1 ] && [ "$(cat stderr)" = "cellfit-psf: standard output: Broken pipe" ] ||
+        { cat status stderr; return 1; }
+}
+
 @test "- as the output is refused where standard output is a terminal" {
     make_fixtures
     on_terminal "$CELLFIT_PSF" "$FX/psf2-w8.psf" - 14
