@@ -10,13 +10,12 @@ namespace cellfit {
 namespace {
 
 FontBuffer oldBuffer;
-FontBuffer newBuffer;
+FontBuffer newBuffer; // the new font of a comparison, or the one font drawn
 GlyphCells oldGlyphs; // the old font's, which a comparison's sheet points to
 std::uint32_t litPerLine[maxSheetGlyphHeight];
 
-} // namespace
-
-LoadedFont loadDrawable(const char* path, FontBuffer& buffer) {
+// The font at `path`, read into `buffer`, as long as a picture can hold its glyphs.
+LoadedFont loadInto(const char* path, FontBuffer& buffer) {
     const LoadedFont font = loadAnyFont(path, buffer);
     if (!drawable(font.glyphs)) {
         reportFailure(font.name,
@@ -25,11 +24,17 @@ LoadedFont loadDrawable(const char* path, FontBuffer& buffer) {
     return font;
 }
 
+} // namespace
+
+LoadedFont loadDrawable(const char* path) {
+    return loadInto(path, newBuffer);
+}
+
 Comparison comparedFonts(const SheetRun& run) {
-    const LoadedFont oldFont = loadDrawable(run.oldFontName, oldBuffer);
+    const LoadedFont oldFont = loadInto(run.oldFontName, oldBuffer);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
-    const LoadedFont newFont = loadDrawable(run.fontName, newBuffer);
+    const LoadedFont newFont = loadInto(run.fontName, newBuffer);
     const GlyphCells& font = newFont.glyphs;
     if (font.glyphs != old.glyphs || font.width != old.width) {
         reportFailure(inputName(run.fontName),
@@ -39,10 +44,10 @@ Comparison comparedFonts(const SheetRun& run) {
     return Comparison{comparisonSheet(old, font, top), oldFont.name, newFont.name};
 }
 
-void reportLoss(const char* name, const Sheet& sheet) {
+void reportLoss(const char* name, const Sheet& sheet, const char* from) {
     char lost[96];
     describeLoss(sheetLoss(sheet), lost, sizeof lost);
-    report(name, "%s", lost);
+    report(name, "%s%s%s", lost, from == nullptr ? "" : " from ", from == nullptr ? "" : from);
 }
 
 } // namespace cellfit

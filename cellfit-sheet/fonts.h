@@ -1,5 +1,5 @@
-// The fonts cellfit-sheet draws, each read into a buffer of its own, and what a comparison
-// of two of them shows and says.
+// The fonts cellfit-sheet draws, each read into a buffer of its own that this unit keeps
+// for the run, and what a comparison of two of them shows and says.
 #pragma once
 
 #include "cellfit-sheet/sheet_run.h"
@@ -8,9 +8,9 @@
 
 namespace cellfit {
 
-// The font at `path`, as long as its glyphs are within what a picture can hold; it stays in
-// `buffer`.
-LoadedFont loadDrawable(const char* path, FontBuffer& buffer);
+// The font at `path`, the run's one font, as long as its glyphs are within what a picture
+// can hold.
+LoadedFont loadDrawable(const char* path);
 
 // The new font of the run drawn over its old one, aligned as the height change was, and
 // the two fonts' names as messages give them.
@@ -21,7 +21,8 @@ struct Comparison {
 };
 Comparison comparedFonts(const SheetRun& run);
 
-// "NAME: 76 lit pixels lost in 26 glyphs", what the comparison shows.
-void reportLoss(const char* name, const Sheet& sheet);
+// "NAME: 76 lit pixels lost in 26 glyphs", what the comparison shows, and " from OLD" where
+// `from` names the old font.
+void reportLoss(const char* name, const Sheet& sheet, const char* from = nullptr);
 
 } // namespace cellfit

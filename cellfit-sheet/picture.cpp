@@ -11,12 +11,6 @@
 #include <cerrno>
 
 namespace cellfit {
-namespace {
-
-FontBuffer fontBuffer;
-
-} // namespace
-
 int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet, bool comparison,
                  bool quiet) {
     // An existing picture is replaced without a question, as a picture is made again at will.
@@ -35,7 +29,7 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
 // font sheet.png: every glyph of the font.
 int drawPicture(const SheetRun& run) {
     refuseTerminal(run.sheetName);
-    const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
+    const LoadedFont font = loadDrawable(run.fontName);
     return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), false, run.quiet);
 }
 

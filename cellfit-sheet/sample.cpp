@@ -12,8 +12,6 @@
 namespace cellfit {
 namespace {
 
-FontBuffer fontBuffer;
-
 // A sample's characters, one a cell.
 constexpr std::size_t maxSampleCells = 4096;
 std::uint32_t sampleCells[maxSampleCells];
@@ -38,7 +36,7 @@ void reportMissing(const char* name, const SampleMissing& missing) {
 
 // -t --sample TEXT font: the text drawn in the font, as the console would show it.
 int drawSample(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
+    const LoadedFont font = loadDrawable(run.fontName);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, false);

@@ -4,15 +4,9 @@
 #include "cellfit-sheet/text_output.h"
 
 namespace cellfit {
-namespace {
-
-FontBuffer fontBuffer;
-
-} // namespace
-
 // -t font: every glyph in a grid on standard output, numbered in hex.
 int drawText(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, fontBuffer);
+    const LoadedFont font = loadDrawable(run.fontName);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);

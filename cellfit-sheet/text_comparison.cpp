@@ -2,8 +2,6 @@
 #include "cellfit-sheet/sheet_run.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
-#include "companion/cut_text.h"
-#include "companion/report.h"
 
 namespace cellfit {
 
@@ -18,10 +16,8 @@ int drawTextComparison(const SheetRun& run) {
                             perRow, true,    colourWanted(run.colour)};
     writeTextLayout(layout, comparison.newName);
     if (!run.quiet) {
-        // What the new font lost, named by both fonts, as the text went to the terminal.
-        char lost[96];
-        describeLoss(sheetLoss(sheet), lost, sizeof lost);
-        report(comparison.newName, "%s from %s", lost, comparison.oldName);
+        // named by both fonts, as the text went to the terminal
+        reportLoss(comparison.newName, sheet, comparison.oldName);
     }
     return 0;
 }
