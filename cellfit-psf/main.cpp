@@ -40,8 +40,9 @@ struct Run {
     bool quiet;
     bool force;
     bool info;
-    bool aligned; // --align was given
-    bool extend;  // line drawing extended as the font grows
+    bool aligned;            // --align was given
+    bool extend;             // line drawing extended as the font grows
+    unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
     Alignment alignment;
     const char* infile;
     const char* outfile;
@@ -59,11 +60,12 @@ constexpr option longOptions[] = {
 
 constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
-    "                   infile outfile height\n"
-    "       cellfit-psf [-q] -i font\n",
-    "Changes the height of a PSF font (gzipped or not) to 4 to 32 scan lines.\n"
-    "infile or outfile may be - for standard input or output; an outfile named .gz\n"
-    "is gzipped. A font name that is no file is looked for as setfont looks for it.\n"
+    "                   [-8|-14|-16] infile outfile height\n"
+    "       cellfit-psf [-q] [-8|-14|-16] -i font\n",
+    "Changes the height of a PSF font to 4 to 32 scan lines. It may be packed by\n"
+    "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
+    "output; an outfile named .gz is gzipped. A font name that is no file is\n"
+    "looked for as setfont looks for it, here and in /usr/share/consolefonts.\n"
     "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
@@ -71,6 +73,8 @@ constexpr CommandLine commandLine{
     "                       bottom: cut or pad at the top\n"
     "                       center: half at the top (rounded down), the rest below\n"
     "                       least-loss: the cut that loses the fewest lit pixels\n"
+    "  -8, -14, -16       of a codepage file's three fonts, take the one of this\n"
+    "                     height; it is written as a PSF1 font\n"
     "  -f, --force        replace an existing outfile without asking\n"
     "  -i, --info         describe the font and what the console will make of it;\n"
     "                     nothing is written\n"
@@ -83,12 +87,15 @@ constexpr CommandLine commandLine{
     "  -V, --version      the version\n"
     "\n"
     "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
-    "cellfit-psf (Cellfit) " CELLFIT_VERSION, ":a:fiqhV", longOptions};
+    "cellfit-psf (Cellfit) " CELLFIT_VERSION, ":a:fiqhV1468", longOptions};
 
 Run readArguments(int argc, char* argv[]) {
-    Run run{false, false, false, false, true, Alignment::Top, nullptr, nullptr, nullptr};
+    Run run{false, false, false, false, true, 0, Alignment::Top, nullptr, nullptr, nullptr};
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
+        if (readCodepageOption(key, argv, run.codepageHeight)) {
+            continue;
+        }
         if (key == 'a') {
             run.aligned = true;
             run.alignment = readAlignment(argument);
@@ -128,12 +135,29 @@ void reportLineDrawing(const LoadedFont& font) {
            count == 1 ? "" : "s");
 }
 
+// ", gzipped", ", xz-packed" and so on, for a font that was packed, into `text`.
+void describePacking(Packing packing, char* text, std::size_t room) {
+    text[0] = '\0';
+    if (packing == Packing::Gzip) {
+        (void)std::snprintf(text, room, ", gzipped");
+    } else if (packing != Packing::None) {
+        (void)std::snprintf(text, room, ", %s-packed", packingName(packing));
+    }
+}
+
+const char* kindOf(const LoadedFont& font) {
+    if (font.codepageHeight != 0) {
+        return "codepage file's";
+    }
+    return font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2";
+}
+
 void reportInput(const LoadedFont& font) {
     const PsfFont& psf = font.psf;
-    report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s",
-           psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", psf.glyphs, psf.width, psf.height,
-           psf.hasTable ? "with a Unicode table" : "no Unicode table",
-           font.gzipped ? ", gzipped" : "");
+    char packed[24];
+    describePacking(font.packing, packed, sizeof packed);
+    report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s", kindOf(font), psf.glyphs, psf.width,
+           psf.height, psf.hasTable ? "with a Unicode table" : "no Unicode table", packed);
 }
 
 // What the console or setfont will refuse or change in the new font, one line each.
@@ -227,7 +251,7 @@ void reportOutput(const Run& run, const LoadedFont& font, std::size_t newHeight,
 
 // -i: the font described, where its line drawing is, and what the console will make of it.
 int describeFont(const Run& run) {
-    const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
+    const LoadedFont font = loadPsfFont(run.infile, run.codepageHeight, fontBuffer);
     if (!run.quiet) {
         reportInput(font);
         reportLineDrawing(font);
@@ -247,7 +271,7 @@ int main(int argc, char* argv[]) {
     const HeightRequest height = readHeight(run.heightText);
     refuseTerminal(run.outfile);
 
-    const LoadedFont font = loadPsfFont(run.infile, fontBuffer);
+    const LoadedFont font = loadPsfFont(run.infile, run.codepageHeight, fontBuffer);
     // A quiet run, one of a batch, says only what went wrong; -i warns all the same.
     if (!run.quiet) {
         reportInput(font);

@@ -9,7 +9,7 @@ namespace cellfit {
 int drawComparison(const SheetRun& run) {
     refuseTerminal(run.sheetName);
     const Comparison comparison = comparedFonts(run);
-    return writePicture(run.sheetName, run.fontName, comparison.sheet, true, run.quiet);
+    return writePicture(run.sheetName, run.fontName, comparison.sheet, &comparison, run.quiet);
 }
 
 } // namespace cellfit

@@ -1,6 +1,7 @@
 // cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture or as text.
 #include "cellfit-sheet/sheet_run.h"
 #include "companion/command_line.h"
+#include "companion/quoted_name.h"
 #include "companion/report.h"
 #include "companion/run.h"
 #include "companion/stream_names.h"
@@ -36,28 +37,31 @@ constexpr CommandLine commandLine{
     "       cellfit-sheet -t [--sample text] font\n"
     "       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n"
     "                     --compare old new\n",
-    "Draws a font, headerless or PSF, gzipped or not, as a PNG picture of its\n"
+    "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
     "glyphs, or as text on standard output. A font or the picture may be - for\n"
     "standard input or output. A font name that is no file is looked for as\n"
-    "setfont looks for it.\n"
+    "setfont looks for it, here and in /usr/share/consolefonts.\n"
     "\n"
     "  -c, --compare      draw new over old: red for each pixel old has and new\n"
     "                     lacks, pale red for lines new dropped, pale blue for\n"
     "                     lines it added\n"
     "  -a, --align WHERE  how new was cut or padded from old, as cellfit-psf\n"
-    "                     --align: top (the default), bottom, center or least-loss\n"
+    "                     --align: top, bottom, center or least-loss; without it,\n"
+    "                     new is lined up where it differs from old the least\n"
     "  -t, --text         draw with half blocks on standard output, as many glyphs\n"
     "                     to a row as the terminal's width takes\n"
     "      --sample TEXT  draw TEXT in the font instead of every glyph (with --text)\n"
     "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
     "                     default: where standard output is a terminal and NO_COLOR\n"
     "                     is not set); without colour, it is drawn with shades\n"
+    "  -8, -14, -16       of a codepage file's three fonts, draw the one of this\n"
+    "                     height\n"
     "  -q, --quiet        no report line for a comparison; failures are still told\n"
     "  -h, --help         this help\n"
     "  -V, --version      the version\n"
     "\n"
     "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
-    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, ":a:cqthV", longOptions};
+    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, ":a:cqthV1468", longOptions};
 
 Colour readColour(const char* when) {
     if (when == nullptr || std::strcmp(when, "always") == 0) {
@@ -67,7 +71,9 @@ Colour readColour(const char* when) {
         return Colour::Never;
     }
     if (std::strcmp(when, "auto") != 0) {
-        usageError("%s: --color must be always, never or auto", when);
+        char quoted[256];
+        quoteName(when, quoted, sizeof quoted);
+        usageError("%s: --color must be always, never or auto", quoted);
     }
     return Colour::Auto;
 }
@@ -84,7 +90,7 @@ Mode modeOf(bool text, bool compare, bool sample) {
 }
 
 SheetRun readArguments(int argc, char* argv[]) {
-    SheetRun run{Mode::Picture, false,   Colour::Auto, Alignment::Top,
+    SheetRun run{Mode::Picture, false,   Colour::Auto, Alignment::Top, false, 0,
                  nullptr,       nullptr, nullptr,      nullptr};
     bool aligned = false;
     bool coloured = false;
@@ -92,6 +98,9 @@ SheetRun readArguments(int argc, char* argv[]) {
     bool text = false;
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
+        if (readCodepageOption(key, argv, run.codepageHeight)) {
+            continue;
+        }
         if (key == 'a') {
             aligned = true;
             run.alignment = readAlignment(argument);
@@ -105,6 +114,7 @@ SheetRun readArguments(int argc, char* argv[]) {
         run.quiet = run.quiet || key == 'q';
         text = text || key == 't' || key == sampleKey;
     }
+    run.aligned = aligned;
     if (aligned && !compare) {
         usageError("--align needs --compare: it says how the new font was made from the old");
     }

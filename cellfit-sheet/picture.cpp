@@ -11,8 +11,8 @@
 #include <cerrno>
 
 namespace cellfit {
-int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet, bool comparison,
-                 bool quiet) {
+int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet,
+                 const Comparison* comparison, bool quiet) {
     // An existing picture is replaced without a question, as a picture is made again at will.
     const bool exists = outputExists(sheetName, Replacing::Always, fontName);
     PngOutput picture{&sheet, -1, false, 0, {}};
@@ -20,8 +20,8 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
         endOnBrokenPipe(picture.writeError != 0 ? picture.writeError : errno);
         reportFailure(outputName(sheetName), pngFailure(picture));
     }
-    if (comparison && !quiet) {
-        reportLoss(outputName(sheetName), sheet);
+    if (comparison != nullptr && !quiet) {
+        reportComparison(outputName(sheetName), *comparison);
     }
     return finishRun();
 }
@@ -29,8 +29,8 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
 // font sheet.png: every glyph of the font.
 int drawPicture(const SheetRun& run) {
     refuseTerminal(run.sheetName);
-    const LoadedFont font = loadDrawable(run.fontName);
-    return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), false, run.quiet);
+    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight);
+    return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), nullptr, run.quiet);
 }
 
 } // namespace cellfit

@@ -1,14 +1,16 @@
 // A sheet written as a PNG picture, as every command writes its output.
 #pragma once
 
+#include "cellfit-sheet/fonts.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {
 
 // Writes `sheet` as a PNG picture into `sheetName` ("-" for standard output), replacing a
 // picture there without a question; `fontName` is the font it was drawn from. A failure
-// ends the run with its reason. Then says what a comparison lost, unless `quiet`.
-int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet, bool comparison,
-                 bool quiet);
+// ends the run with its reason. Then says what `comparison`, where the sheet is one, lost,
+// unless `quiet`.
+int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet,
+                 const Comparison* comparison, bool quiet);
 
 } // namespace cellfit

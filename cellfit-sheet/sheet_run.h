@@ -24,6 +24,8 @@ struct SheetRun {
     bool quiet;
     Colour colour;
     Alignment alignment;
+    bool aligned;            // the comparisons: --align was given; else the best is found
+    unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
     const char* sample;      // Sample: the text
     const char* oldFontName; // the comparisons: the old font
     const char* fontName;

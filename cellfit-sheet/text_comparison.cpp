@@ -17,7 +17,7 @@ int drawTextComparison(const SheetRun& run) {
     writeTextLayout(layout, comparison.newName);
     if (!run.quiet) {
         // named by both fonts, as the text went to the terminal
-        reportLoss(comparison.newName, sheet, comparison.oldName);
+        reportComparison(comparison.newName, comparison, comparison.oldName);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "cellfit-sheet/terminal.h"
 #include "companion/report.h"
+#include "companion/stream_names.h"
 #include "file/whole_io.h"
 
 #include <cerrno>
@@ -22,7 +23,7 @@ void writeTextLayout(const TextLayout& layout, const char* name) {
     for (std::size_t line = 0; line < textLines(layout); ++line) {
         const std::size_t length = drawTextLine(layout, line, textLine);
         if (!writeAll(STDOUT_FILENO, textLine, length)) {
-            reportFailure("standard output", std::strerror(errno));
+            reportFailure(standardOutputName, std::strerror(errno));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "companion/command_line.h"
 #include "file/failure.h"
 
+#include "companion/quoted_name.h"
 #include "companion/report.h"
 
 #include <cstdarg>
@@ -92,10 +93,34 @@ char** takeOperands(int argc, char* argv[], int count, const char* const* names)
     return argv + optind;
 }
 
+bool readCodepageOption(int key, char* argv[], unsigned& height) {
+    static bool tens = false; // '1' was read, and its second digit is next
+    const bool digit = key == '1' || key == '4' || key == '6' || key == '8';
+    if (!digit) {
+        return false;
+    }
+    // '1' comes from within "-14" or "-16", which getopt is still reading at optind
+    const char* word = argv[optind];
+    const bool whole =
+        key == '1' ? !tens && word != nullptr &&
+                         (std::strncmp(word, "-14", 3) == 0 || std::strncmp(word, "-16", 3) == 0)
+                   : tens == (key != '8');
+    if (!whole) {
+        usageError("invalid option -- '%c'; -8, -14 and -16 choose a codepage file's font", key);
+    }
+    tens = key == '1';
+    if (key != '1') {
+        height = key == '8' ? 8U : (key == '4' ? 14U : 16U);
+    }
+    return true;
+}
+
 Alignment readAlignment(const char* name) {
     Alignment alignment = Alignment::Top;
     if (!alignmentNamed(name, alignment)) {
-        usageError("%s: alignment must be top, bottom, center or least-loss", name);
+        char quoted[256];
+        quoteName(name, quoted, sizeof quoted);
+        usageError("%s: alignment must be top, bottom, center or least-loss", quoted);
     }
     return alignment;
 }

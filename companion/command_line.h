@@ -25,6 +25,12 @@ int nextOption(const CommandLine& line, int argc, char* argv[], const char*& arg
 // The `count` operands left after the options; `names` name them, for the one missing.
 char** takeOperands(int argc, char* argv[], int count, const char* const* names);
 
+// setfont's -8, -14 and -16, which choose one font of a codepage file. getopt gives them
+// as keys of the digits 1, 4, 6 and 8, "-14" as '1' then '4': true when `key` is one of
+// them. `height` is set once the option is whole; any other use of the digits is a usage
+// error.
+bool readCodepageOption(int key, char* argv[], unsigned& height);
+
 // The alignment named by an option's argument.
 Alignment readAlignment(const char* name);
 

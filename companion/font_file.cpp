@@ -3,9 +3,9 @@
 #include "companion/report.h"
 #include "companion/stream_names.h"
 #include "file/whole_io.h"
-#include "gzip/gzip_data.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,22 +20,24 @@ FontFileProblem readFontFrom(int handle, FontBuffer& buffer, FontFile& file) {
         return FontFileProblem::CannotRead;
     }
     const auto size = static_cast<std::size_t>(count);
-    file = FontFile{packedBytes, size, isGzip(packedBytes, size)};
+    file = FontFile{packedBytes, size, packingOf(packedBytes, size)};
     if (size > maxFontFileBytes) {
         return FontFileProblem::TooBig;
     }
-    if (!file.gzipped) {
+    if (file.packing == Packing::None) {
         return FontFileProblem::None;
     }
-    switch (gunzip(packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size)) {
-    case GunzipResult::Done:
+    switch (unpack(file.packing, packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size)) {
+    case UnpackResult::Done:
         file.bytes = buffer.unpacked;
         return FontFileProblem::None;
-    case GunzipResult::TooBig:
+    case UnpackResult::TooBig:
         return FontFileProblem::TooBig;
-    case GunzipResult::Truncated:
+    case UnpackResult::Truncated:
         return FontFileProblem::Truncated;
-    case GunzipResult::Corrupt:
+    case UnpackResult::NoLibrary:
+        return FontFileProblem::NoLibrary;
+    case UnpackResult::Corrupt:
         break;
     }
     return FontFileProblem::Corrupt;
@@ -58,19 +60,27 @@ FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& fil
     return problem;
 }
 
-const char* describe(FontFileProblem problem) {
+void describe(FontFileProblem problem, Packing packing, char* text, std::size_t room) {
+    const char* kind = packingName(packing);
     switch (problem) {
     case FontFileProblem::TooBig:
-        return "bigger than 4 MiB, packed or unpacked";
+        (void)std::snprintf(text, room, "bigger than 4 MiB, packed or unpacked");
+        return;
     case FontFileProblem::Corrupt:
-        return "corrupt gzip data";
+        (void)std::snprintf(text, room, "corrupt %s data", kind);
+        return;
     case FontFileProblem::Truncated:
-        return "truncated gzip data";
+        (void)std::snprintf(text, room, "truncated %s data", kind);
+        return;
+    case FontFileProblem::NoLibrary:
+        (void)std::snprintf(text, room, "%s data, and %s, which unpacks it, cannot be loaded", kind,
+                            libraryOf(packing));
+        return;
     case FontFileProblem::None:
     case FontFileProblem::CannotRead:
         break;
     }
-    return "cannot be read";
+    (void)std::snprintf(text, room, "cannot be read");
 }
 
 } // namespace cellfit

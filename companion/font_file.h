@@ -1,6 +1,8 @@
-// Reading a font file that may be gzipped: read whole, recognised by its content, and
-// unpacked, up to a bound that stops a gzip bomb.
+// Reading a font file that may be packed (gzip, bzip2, xz or zstd): read whole, its packing
+// recognised by its content, and unpacked, up to a bound that stops a decompression bomb.
 #pragma once
+
+#include "unpack/unpack.h"
 
 #include <climits>
 #include <cstddef>
@@ -9,7 +11,14 @@ namespace cellfit {
 
 constexpr std::size_t maxFontFileBytes = std::size_t{4} << 20U; // packed or unpacked
 
-enum class FontFileProblem : unsigned char { None, CannotRead, TooBig, Corrupt, Truncated };
+enum class FontFileProblem : unsigned char {
+    None,
+    CannotRead,
+    TooBig,
+    Corrupt,
+    Truncated,
+    NoLibrary
+};
 
 // Where a font file is read and unpacked: the caller's, so that each font it reads can
 // have its own and stay as long as it is kept.
@@ -22,15 +31,14 @@ struct FontBuffer {
 struct FontFile {
     const unsigned char* bytes; // unpacked, in the buffer it was read into
     std::size_t size;
-    bool gzipped;
+    Packing packing; // what it was packed as, if it was
 };
 
-// Reads `path` whole into `buffer`, standard input for "-", and unpacks it if it is gzip
-// data. On CannotRead, errno tells why; on TooBig, `file` holds the first bytes read,
-// packed or not.
+// Reads `path` whole into `buffer`, standard input for "-", and unpacks it if it is packed. On
+// CannotRead, errno tells why; on TooBig, `file` holds the first bytes read, packed or not.
 FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& file);
 
-// The reason for a problem other than CannotRead, as a user is told it.
-const char* describe(FontFileProblem problem);
+// The reason for a problem other than CannotRead, as a user is told it, into `text`.
+void describe(FontFileProblem problem, Packing packing, char* text, std::size_t room);
 
 } // namespace cellfit

@@ -4,6 +4,7 @@
 #include "font/font_image.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace cellfit {
 namespace {
@@ -27,10 +28,6 @@ bool readNumber(const char*& text, std::size_t& number) {
     return true;
 }
 
-const char* nameOf(const char* text) {
-    return *text == '\0' ? "''" : text;
-}
-
 } // namespace
 
 HeightRequest readHeight(const char* text) {
@@ -46,8 +43,8 @@ HeightRequest readHeight(const char* text) {
         request.height = first;
     }
     if (!read || *at != '\0') {
-        reportFailure(nameOf(text), "not a height: give a number of scan lines from 4 to 32, or "
-                                    "WIDTHxHEIGHT with the font's width");
+        reportFailure(text, "not a height: give a number of scan lines from 4 to 32, or "
+                            "WIDTHxHEIGHT with the font's width");
     }
     if (request.height < minNewHeight || request.height > maxNewHeight) {
         reportFailure(text, "new height must be from 4 to 32 scan lines");
@@ -57,10 +54,16 @@ HeightRequest readHeight(const char* text) {
 
 void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char* text) {
     if (request.width != 0 && request.width != fontWidth) {
-        char reason[128];
+        // the width as typed, but for leading zeros, as it may hold more than a number can
+        const char* width = text;
+        while (width[0] == '0' && width[1] != 'x') {
+            ++width;
+        }
+        const auto digits = static_cast<int>(std::strchr(width, 'x') - width);
+        char reason[160];
         const int used =
-            std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %zu", fontWidth,
-                          request.width);
+            std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %.*s", fontWidth,
+                          digits < 40 ? digits : 40, width);
         // Debian's file names put the height first (Uni3-TerminusBold32x16): the other way
         // round, it would have been right.
         if (used > 0 && request.height == fontWidth && request.width >= minNewHeight &&

@@ -3,6 +3,7 @@
 #include "companion/font_file.h"
 #include "companion/report.h"
 #include "companion/stream_names.h"
+#include "psf/codepage.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,19 +17,40 @@ namespace {
 
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
 constexpr char emptyFile[] = "empty file, not a font";
-constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8), not one font";
+constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8): choose one "
+                                "with -16, -14 or -8";
 
-// Where setfont finds a font by its name, the local one first, and the endings it tries.
-constexpr const char* fontDirectories[] = {"/usr/local/share/consolefonts",
-                                           "/usr/share/consolefonts"};
-constexpr const char* fontEndings[] = {".psfu.gz", ".psf.gz", ".psfu", ".psf", ".gz", ""};
+// Where setfont finds a font by its name, after the name as it is: the current directory,
+// then its own; and the endings it tries there, each as it is and packed.
+constexpr const char* fontDirectories[] = {".", "/usr/share/consolefonts"};
+constexpr const char* fontEndings[] = {"", ".psfu", ".psf", ".cp", ".fnt"};
+constexpr const char* packedEndings[] = {"", ".gz", ".bz2", ".xz", ".zst"};
+constexpr char lookedFor[] = "no such font here or in /usr/share/consolefonts, as named or with "
+                             ".psfu, .psf, .cp or .fnt, and .gz, .bz2, .xz or .zst";
 
 bool isFile(const char* path) {
     struct stat file {};
     return stat(path, &file) == 0 && S_ISREG(file.st_mode);
 }
 
-// `path` itself, unless it names nothing and is a bare name that a font directory holds.
+// The first file `name` is found as in `directory`, into `foundPath`.
+bool findIn(const char* directory, const char* name,
+            char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
+    for (const char* ending : fontEndings) {
+        for (const char* packed : packedEndings) {
+            const int length = std::snprintf(foundPath, sizeof foundPath, "%s/%s%s%s", directory,
+                                             name, ending, packed);
+            if (length > 0 && static_cast<std::size_t>(length) < sizeof foundPath &&
+                isFile(foundPath)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// `path` itself, unless it names nothing and is a bare name, which is looked for as setfont
+// looks for it; one found nowhere ends the run, with where it was looked for.
 const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
     struct stat file {};
     if (namesStandardStream(path) || std::strchr(path, '/') != nullptr || lstat(path, &file) == 0 ||
@@ -36,16 +58,11 @@ const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.found
         return path;
     }
     for (const char* directory : fontDirectories) {
-        for (const char* ending : fontEndings) {
-            const int length =
-                std::snprintf(foundPath, sizeof foundPath, "%s/%s%s", directory, path, ending);
-            if (length > 0 && static_cast<std::size_t>(length) < sizeof foundPath &&
-                isFile(foundPath)) {
-                return foundPath;
-            }
+        if (findIn(directory, path, foundPath)) {
+            return foundPath;
         }
     }
-    return path;
+    reportFailure(path, lookedFor);
 }
 
 // The file read whole and unpacked; a file that cannot be read, or holds nothing, ends the
@@ -65,33 +82,51 @@ FontFileProblem readOrFail(const char* path, FontBuffer& buffer, FontFile& file)
     return problem;
 }
 
+// The font of a codepage file that `codepageHeight` chooses, taken as a PSF1 font.
+LoadedFont takeCodepage(const FontFile& file, const char* name, unsigned codepageHeight) {
+    if (codepageHeight == 0) {
+        reportFailure(name, codepageFile);
+    }
+    LoadedFont font{};
+    font.name = name;
+    font.psf = codepageFont(file.bytes, codepageHeight);
+    font.isPsf = true;
+    font.codepageHeight = codepageHeight;
+    font.packing = file.packing;
+    font.glyphs = cellsOf(font.psf);
+    return font;
+}
+
+// The end of the run for a problem the file had, if it had one.
+void failOn(FontFileProblem problem, const FontFile& file, const char* name) {
+    if (problem != FontFileProblem::None) {
+        char reason[128];
+        describe(problem, file.packing, reason, sizeof reason);
+        reportFailure(name, reason);
+    }
+}
+
 LoadedFont takePsf(const FontFile& file, const char* name) {
     LoadedFont font{};
     const PsfProblem problem = readPsf(file.bytes, file.size, font.psf);
-    if (problem == PsfProblem::NotPsf && isCodepageFile(file.bytes, file.size)) {
-        reportFailure(name, codepageFile);
-    }
     if (problem != PsfProblem::None) {
         reportFailure(name, describe(problem));
     }
     font.name = name;
     font.isPsf = true;
-    font.gzipped = file.gzipped;
+    font.packing = file.packing;
     font.glyphs = cellsOf(font.psf);
     return font;
 }
 
 // A headerless font: 256 glyphs of one byte a scan line, its height from its size.
 LoadedFont takeHeaderless(const FontFile& file, const char* name) {
-    if (isCodepageFile(file.bytes, file.size)) {
-        reportFailure(name, codepageFile);
-    }
     if (file.size > maxInputBytes) {
         reportFailure(name, tooBigForAFont);
     }
     LoadedFont font{};
     font.name = name;
-    font.gzipped = file.gzipped;
+    font.packing = file.packing;
     font.glyphs = GlyphCells{file.bytes, glyphCount, 8, 1,
                              static_cast<std::size_t>(heightFromSize(file.size))};
     return font;
@@ -99,28 +134,30 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
 
 } // namespace
 
-LoadedFont loadPsfFont(const char* typed, FontBuffer& buffer) {
+LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer) {
     const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
-    if (problem != FontFileProblem::None) {
-        reportFailure(name, describe(problem));
+    failOn(problem, file, name);
+    if (isCodepageFile(file.bytes, file.size)) {
+        return takeCodepage(file, name, codepageHeight);
     }
     return takePsf(file, name);
 }
 
-LoadedFont loadAnyFont(const char* typed, FontBuffer& buffer) {
+LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer) {
     const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
     const bool psf = hasPsfMagic(file.bytes, file.size);
-    if (problem == FontFileProblem::TooBig && !file.gzipped && !psf) {
+    if (problem == FontFileProblem::TooBig && file.packing == Packing::None && !psf) {
         reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be
     }
-    if (problem != FontFileProblem::None) {
-        reportFailure(name, describe(problem));
+    failOn(problem, file, name);
+    if (isCodepageFile(file.bytes, file.size)) {
+        return takeCodepage(file, name, codepageHeight);
     }
     return psf ? takePsf(file, name) : takeHeaderless(file, name);
 }

@@ -8,22 +8,25 @@
 namespace cellfit {
 
 struct LoadedFont {
-    const char* name;  // as messages name it: "standard input", or the file found
-    PsfFont psf;       // the PSF font, when it is one
-    bool isPsf;        // else a headerless font of 256 glyphs
-    bool gzipped;      // it was gzip data
-    GlyphCells glyphs; // in the buffer the font was loaded into
+    const char* name;        // as messages name it: "standard input", or the file found
+    PsfFont psf;             // the PSF font, when it is one
+    bool isPsf;              // else a headerless font of 256 glyphs
+    Packing packing;         // what it was packed as, if it was
+    unsigned codepageHeight; // the font of a codepage file it is, by its height; else 0
+    GlyphCells glyphs;       // in the buffer the font was loaded into
 };
 
-// A PSF font, gzipped or not, from the path `typed` ("-" for standard input), read into
-// `buffer`, where it stays. One of no "/" that
-// names nothing is looked for as setfont looks for a font's name: in
-// /usr/local/share/consolefonts, then /usr/share/consolefonts, as it is or with the
-// endings .psfu.gz, .psf.gz, .psfu, .psf or .gz.
-LoadedFont loadPsfFont(const char* typed, FontBuffer& buffer);
+// A PSF font, packed or not, from the path `typed` ("-" for standard input), read into
+// `buffer`, where it stays; or the font of a codepage file that `codepageHeight` (8, 14 or
+// 16) chooses, taken as a PSF1 font; without a choice, a codepage file ends the run with
+// how to make one. A name of no "/" that names nothing is looked for as setfont looks for
+// it: in the current directory, then /usr/share/consolefonts, as it is or ending in .psfu,
+// .psf, .cp or .fnt, each plain or packed (.gz, .bz2, .xz, .zst); one found nowhere ends
+// the run with where it was looked for.
+LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer);
 
-// A PSF font, known by its magic, or else a headerless one, gzipped or not, from `typed`,
-// looked for as loadPsfFont looks.
-LoadedFont loadAnyFont(const char* typed, FontBuffer& buffer);
+// A PSF font, known by its magic, a codepage file's font, or else a headerless one, packed
+// or not, from `typed`, looked for as loadPsfFont looks.
+LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer);
 
 } // namespace cellfit

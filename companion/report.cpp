@@ -1,6 +1,10 @@
 #include "companion/report.h"
 
+#include "companion/quoted_name.h"
+#include "companion/stream_names.h"
 #include "file/failure.h"
+
+#include <climits>
 
 #include <cstdarg>
 #include <cstddef>
@@ -12,6 +16,11 @@ namespace cellfit {
 // so that lines of commands that share a terminal or a log do not mix.
 void report(const char* name, const char* format, ...) {
     static char line[16384];
+    static char quoted[4 * PATH_MAX]; // room for a name of control characters, each $'\ooo'
+    if (name != standardInputName && name != standardOutputName) {
+        quoteName(name, quoted, sizeof quoted);
+        name = quoted;
+    }
     std::va_list arguments;
     va_start(arguments, format);
     std::va_list again;

@@ -7,7 +7,8 @@ namespace cellfit {
 // The command's name, which each command defines.
 extern const char* const commandName;
 
-// "COMMAND: NAME: " and the formatted text, then a line end.
+// "COMMAND: NAME: " and the formatted text, then a line end. NAME is quoted where it needs
+// to be (quoteName), but for the words that name standard input and output.
 void report(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "COMMAND: NAME: warning: TEXT".

@@ -2,16 +2,19 @@
 
 namespace cellfit {
 
+const char standardInputName[] = "standard input";
+const char standardOutputName[] = "standard output";
+
 bool namesStandardStream(const char* path) {
     return path[0] == '-' && path[1] == '\0';
 }
 
 const char* inputName(const char* path) {
-    return namesStandardStream(path) ? "standard input" : path;
+    return namesStandardStream(path) ? standardInputName : path;
 }
 
 const char* outputName(const char* path) {
-    return namesStandardStream(path) ? "standard output" : path;
+    return namesStandardStream(path) ? standardOutputName : path;
 }
 
 } // namespace cellfit

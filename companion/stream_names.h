@@ -7,6 +7,10 @@ namespace cellfit {
 // standard output (as the file written).
 bool namesStandardStream(const char* path);
 
+// How messages name standard input and output: words, not an operand to quote.
+extern const char standardInputName[];
+extern const char standardOutputName[];
+
 // The name in messages of a file that may be "-".
 const char* inputName(const char* path);
 const char* outputName(const char* path);

@@ -201,4 +201,56 @@ CellLoss comparedLoss(const GlyphCells& old, const GlyphCells& font, std::size_t
     return loss;
 }
 
+std::size_t differingPixels(const GlyphCells& old, const GlyphCells& font, std::size_t topLines) {
+    const bool shrinks = font.height < old.height;
+    // the taller of the two, and where the other's lines begin within it
+    const GlyphCells& tall = shrinks ? old : font;
+    const GlyphCells& short_ = shrinks ? font : old;
+    const unsigned char mask = lastByteMask(old.width);
+    std::size_t differing = 0;
+    for (std::size_t glyph = 0; glyph < old.glyphs && glyph < font.glyphs; ++glyph) {
+        for (std::size_t line = 0; line < tall.height; ++line) {
+            const unsigned char* tallLine =
+                tall.bytes + (glyph * tall.height + line) * tall.lineBytes;
+            const bool both = line >= topLines && line - topLines < short_.height;
+            const unsigned char* shortLine =
+                both ? short_.bytes + (glyph * short_.height + line - topLines) * short_.lineBytes
+                     : nullptr;
+            differing += lostPixels(tallLine, shortLine, tall.lineBytes, mask);
+            if (both) {
+                differing += lostPixels(shortLine, tallLine, tall.lineBytes, mask);
+            }
+        }
+    }
+    return differing;
+}
+
+std::size_t bestMatchTop(const GlyphCells& old, const GlyphCells& font) {
+    const std::size_t change =
+        old.height > font.height ? old.height - font.height : font.height - old.height;
+    // the named alignments first, so that of equal offsets the one a user would name wins
+    std::size_t best = 0;
+    std::size_t fewest = differingPixels(old, font, 0);
+    for (const std::size_t named : {change / 2, change}) {
+        const std::size_t differing = differingPixels(old, font, named);
+        if (differing < fewest) {
+            best = named;
+            fewest = differing;
+        }
+    }
+    for (std::size_t distance = 1; distance <= change; ++distance) {
+        for (const std::size_t top : {change / 2 - distance, change / 2 + distance}) {
+            if (top >= change) { // past the last (the subtraction wrapped), or Bottom's
+                continue;
+            }
+            const std::size_t differing = differingPixels(old, font, top);
+            if (differing < fewest) {
+                best = top;
+                fewest = differing;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace cellfit

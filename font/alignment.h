@@ -42,4 +42,14 @@ CellLoss measureLoss(const GlyphCells& cells, std::size_t newHeight, std::size_t
 // that is the plain cut, it is what measureLoss gives.
 CellLoss comparedLoss(const GlyphCells& old, const GlyphCells& font, std::size_t topLines);
 
+// The pixels in which `font` differs from `old` (as many glyphs of the same width), lined up
+// as a height change with `topLines` lines dropped or added at the top would line them up:
+// lit in one and not in the other where both have the line, and lit in a line only one has.
+std::size_t differingPixels(const GlyphCells& old, const GlyphCells& font, std::size_t topLines);
+
+// The lines dropped or added at the top that line `font` up with `old` best: where the
+// fewest pixels differ. Of offsets that differ as little, Top's comes first, then Center's,
+// then Bottom's, then the one nearest Center's.
+std::size_t bestMatchTop(const GlyphCells& old, const GlyphCells& font);
+
 } // namespace cellfit

@@ -100,5 +100,31 @@ TEST(ComparedLoss, IsTheCutsLossForACutAndCountsWhatAChangedFontLacks) {
               0U);
 }
 
+TEST(BestMatchTop, FindsTheOffsetThatMadeTheFontAndPrefersTheNamedOnes) {
+    // one glyph of 6 lines, each line its own pattern
+    const unsigned char input[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
+    const GlyphCells old{input, 1, 8, 1, 6};
+    for (std::size_t top = 0; top <= 2; ++top) {
+        unsigned char cut[4];
+        changeCellHeight(old, 4, top, cut);
+        const GlyphCells font{cut, 1, 8, 1, 4};
+        EXPECT_EQ(bestMatchTop(old, font), top);
+        EXPECT_EQ(differingPixels(old, font, top), 2U); // the two lines dropped
+        unsigned char grown[9];
+        changeCellHeight(old, 9, top, grown);
+        const GlyphCells tall{grown, 1, 8, 1, 9};
+        EXPECT_EQ(bestMatchTop(old, tall), top);
+        EXPECT_EQ(differingPixels(old, tall, top), 0U);
+    }
+    // all blank: every offset differs as little; Top's is taken
+    const unsigned char blank[6] = {};
+    const unsigned char none[4] = {};
+    EXPECT_EQ(bestMatchTop(GlyphCells{blank, 1, 8, 1, 6}, GlyphCells{none, 1, 8, 1, 4}), 0U);
+    // a 0x01 line lost and 0x02 lit in its place: two pixels differ, in both directions
+    const unsigned char one[] = {0x01};
+    const unsigned char other[] = {0x02};
+    EXPECT_EQ(differingPixels(GlyphCells{one, 1, 8, 1, 1}, GlyphCells{other, 1, 8, 1, 1}, 0), 2U);
+}
+
 } // namespace
 } // namespace cellfit

@@ -1,5 +1,7 @@
 #include "gzip/gzip_check.h"
 
+#include "elf/dlopen_note.h"
+
 #include <cstdint>
 #include <dlfcn.h>
 #include <zlib.h>
@@ -14,28 +16,7 @@ constexpr char dlopenJson[] =
     R"([{"feature":"gzip","description":"Refuse gzip data, which is no headerless font",)"
     R"("priority":"recommended","soname":["libz.so.1"]}])";
 
-constexpr std::uint32_t noteAligned(std::size_t size) {
-    return static_cast<std::uint32_t>((size + 3) / 4 * 4);
-}
-
-struct DlopenNote {
-    std::uint32_t nameSize;
-    std::uint32_t descriptionSize;
-    std::uint32_t type;
-    // cppcheck-suppress unusedStructMember ; the note's owner, read by readelf and packagers
-    char name[4];
-    char description[noteAligned(sizeof dlopenJson)];
-};
-
-constexpr DlopenNote makeNote() {
-    DlopenNote note{4, noteAligned(sizeof dlopenJson), 0x407c0c0a, {'F', 'D', 'O', '\0'}, {}};
-    for (std::size_t i = 0; i < sizeof dlopenJson; ++i) {
-        note.description[i] = dlopenJson[i];
-    }
-    return note;
-}
-
-[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const DlopenNote dlopenNote = makeNote();
+[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const auto zlibNote = dlopenNote(dlopenJson);
 
 constexpr unsigned char magic0 = 0x1F;
 constexpr unsigned char magic1 = 0x8B;

@@ -32,5 +32,10 @@ add_custom_target(cellfit_documents ALL DEPENDS ${compressed} ${packaging_out}/c
 
 install(TARGETS cellfit cellfit-psf cellfit-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# bash-completion loads a command's completion from a file of the command's name.
+foreach(command cellfit cellfit-psf cellfit-sheet)
+    install(FILES ${PROJECT_SOURCE_DIR}/completion/cellfit.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${command})
+endforeach()
 install(FILES ${packaging_out}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -168,23 +168,6 @@ PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font) 
     return PsfProblem::None;
 }
 
-bool isCodepageFile(const unsigned char* bytes, std::size_t size) {
-    constexpr std::size_t codepageBytes = 9780;
-    constexpr std::size_t firstFont = 34; // its height, then its width
-    constexpr std::size_t fontHeader = 6;
-    if (size != codepageBytes) {
-        return false;
-    }
-    std::size_t at = firstFont;
-    for (const unsigned height : {16U, 14U, 8U}) {
-        if (bytes[at] != height || bytes[at + 1] != psf1Width) {
-            return false;
-        }
-        at += fontHeader + std::size_t{256} * height;
-    }
-    return true;
-}
-
 bool isWholePsf(const unsigned char* bytes, std::size_t size) {
     PsfFont font{};
     return hasPsfMagic(bytes, size) && readPsf(bytes, size, font) == PsfProblem::None &&

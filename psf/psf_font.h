@@ -51,10 +51,6 @@ bool hasPsfMagic(const unsigned char* bytes, std::size_t size);
 // glyphs and the Unicode table filling the bytes to the last.
 bool isWholePsf(const unsigned char* bytes, std::size_t size);
 
-// True for a codepage file as kbd keeps them: 9780 bytes holding three fonts of 256 glyphs
-// 8 pixels wide, 16, 14 and 8 lines high, each behind a header of its own.
-bool isCodepageFile(const unsigned char* bytes, std::size_t size);
-
 // Reads the font in `bytes`; `font` points into them. Every size is checked against
 // `size` before anything is read, and the Unicode table is walked to its last entry.
 PsfProblem readPsf(const unsigned char* bytes, std::size_t size, PsfFont& font);

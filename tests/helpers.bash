@@ -120,6 +120,20 @@ need_strace() {
     require "strace with fault injection" strace -f -o /dev/null -e inject=getpid:error=EIO true
 }
 
+# codepage_file FILE: a codepage file of kbd's layout, 9780 bytes: 34 bytes of header, then
+# three fonts of 256 glyphs 8 pixels wide, 16, 14 and 8 lines high, each behind six bytes
+# that begin with its height and width; each glyph's lines are its code plus the height.
+codepage_file() {
+    python3 -c '
+import sys
+out = bytearray(34)
+for height in (16, 14, 8):
+    out += bytes([height, 8, 0, 0, 0, 1])
+    out += bytes((code + height) % 256 for code in range(256) for line in range(height))
+assert len(out) == 9780
+open(sys.argv[1], "wb").write(out)' "$1"
+}
+
 need_tmpfs() {
     need_root || return 1
     require "private mounts" unshare -m true

@@ -38,6 +38,9 @@ load helpers
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
     (cd prefix && find . -type f | sort) >installed
     printf '%s\n' ./bin/cellfit ./bin/cellfit-psf ./bin/cellfit-sheet \
+        ./share/bash-completion/completions/cellfit \
+        ./share/bash-completion/completions/cellfit-psf \
+        ./share/bash-completion/completions/cellfit-sheet \
         ./share/doc/cellfit/changelog.gz ./share/doc/cellfit/copyright \
         ./share/man/man1/cellfit-psf.1.gz ./share/man/man1/cellfit-sheet.1.gz \
         ./share/man/man1/cellfit.1.gz >expected
@@ -53,4 +56,83 @@ load helpers
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }
     run_cellfit_installed "$SAMPLE" out.font 14 2>/dev/null
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
+}
+
+@test "the README's boot recipe works as written on a stock Debian 12, and setupcon finds the font" {
+    need_tmpfs
+    require "setupcon (console-setup)" command -v setupcon
+    require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
+    # The recipe, its lines joined, as the README gives it: sudo left out, as the test is
+    # root; setupcon asked what it would run, and no initramfs made.
+    sed -n '/^## Using a new font at boot/,/^## /p' "$SOURCE_DIR/README.md" |
+        sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' | sed -e :a -e '/\\$/N; s/\\\n//; ta' >recipe
+    [ "$(wc -l <recipe)" -eq 5 ] || { cat recipe; return 1; }
+    sed -e 's/^sudo //' -e 's/^setupcon .*/setupcon -f --print-commands-only/' \
+        -e 's/^update-initramfs .*/: &/' recipe >recipe.sh
+    mkdir build
+    ln -s "$BUILD_DIR" build/default
+    # A scratch /usr/local and /etc/default, as a new Debian 12 has them: no consolefonts
+    # directory, and console-setup's own settings.
+    cat >scratch.sh <<'SH'
+set -e
+mount -t tmpfs scratch /usr/local
+mount -t tmpfs scratch /etc/default
+cat >/etc/default/console-setup <<'CFG'
+# CONFIGURATION FILE FOR SETUPCON
+
+# Consult the console-setup(5) manual page.
+
+ACTIVE_CONSOLES="/dev/tty[1-6]"
+
+CHARMAP="UTF-8"
+
+CODESET="guess"
+FONTFACE="Fixed"
+FONTSIZE="8x16"
+
+VIDEOMODE=
+
+# The following is an example how to use a braille font
+# FONT='lat9w-08.psf.gz brl-8x8.psf'
+CFG
+sh -e recipe.sh
+cp /usr/local/share/consolefonts/Lat15-Cut14.psf.gz installed.psf.gz
+SH
+    status=0
+    unshare -m sh scratch.sh </dev/null >commands 2>stderr || status=$?
+    [ "$status" -eq 0 ] || { cat stderr; return 1; }
+    grep -q "^setfont .*'/usr/local/share/consolefonts/Lat15-Cut14.psf.gz'" commands ||
+        { cat commands stderr; return 1; }
+    "$CELLFIT_PSF" -q Lat15-Terminus16 expected.psf.gz 14 </dev/null
+    cmp expected.psf.gz installed.psf.gz
+}
+
+# complete WORD...: what bash completes the last WORD to, one a line, sorted, with the
+# installed completion of the command the first WORD names.
+complete_words() {
+    bash --norc --noprofile -c '
+        source "$1"; shift
+        COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        function=$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")
+        "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}"' bash "$WORK/prefix/share/bash-completion/completions/$1" "$@" |
+        sort
+}
+
+@test "bash completes the options, the alignments and the installed fonts' names" {
+    cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
+    [ "$(complete_words cellfit-psf -a '' | tr '\n' ' ')" = "bottom center least-loss top " ]
+    [ "$(complete_words cellfit-sheet --al | tr '\n' ' ')" = "--align " ]
+    [ "$(complete_words cellfit-sheet --color=n | tr '\n' ' ')" = "--color=never " ]
+    [ "$(complete_words cellfit-psf --no | tr '\n' ' ')" = "--no-extend " ]
+    complete_words cellfit-psf -1 | grep -qx -- -14 || return 1
+    [ "$(complete_words cellfit in out 1 | wc -l)" -eq 10 ] # 10 to 19
+    # files here, then the fonts setfont would find by name
+    : >Lat15-here.psf
+    complete_words cellfit-psf Lat15-he | grep -qx Lat15-here.psf || return 1
+    require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
+    complete_words cellfit-psf -q Lat15-Terminus1 >names
+    grep -qx Lat15-Terminus16 names && grep -qx Lat15-Terminus14 names || { cat names; return 1; }
+    complete_words cellfit-sheet -t 16 | grep -qx 161 || return 1
+    "$CELLFIT_PSF" -i "$(complete_words cellfit-psf Lat15-TerminusBold2 | head -n 1)" 2>/dev/null
 }

@@ -41,7 +41,7 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   infile outfile height\n       cellfit-psf [-q] -i font\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [-8|-14|-16] infile outfile height\n       cellfit-psf [-q] [-8|-14|-16] -i font\n'
 TRY="Try 'cellfit-psf --help'.\\n"
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
@@ -74,10 +74,11 @@ a b 8 --align;2;;cellfit-psf: option '--align' requires an argument\n$TRY
 $fx out.psf 14 -q;0;;
 $fx -q out.psf 14;0;;
 --quiet $FX/psf2-w6.psf out.psf 4;0;;
--q missing out.psf 14;1;;cellfit-psf: missing: No such file or directory\n
+-q ./missing out.psf 14;1;;cellfit-psf: ./missing: No such file or directory\n
 -qa least-loss -- $fx out.psf 14;0;;
 -q -- $fx out.psf 14 -f;2;;cellfit-psf: extra operand '-f'\n$TRY
-$fx out.psf -8;2;;cellfit-psf: invalid option -- '8'\n$TRY
+$fx out.psf -9;2;;cellfit-psf: invalid option -- '9'\n$TRY
+$fx out.psf -8;2;;cellfit-psf: missing height operand\n$TRY
 -i $fx;0;;$(report "$fx" 1 256 8 16 0)$(drawing_line "$fx" none)
 -qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
 --info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(drawing_line "$FX/psf2-w33.psf" none)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
@@ -93,7 +94,13 @@ CASES
 @test "a height is digits, or WIDTHxHEIGHT with the font's width; anything else is refused" {
     make_fixtures
     printf 'old' >existing
-    empty="''"
+    # as coreutils shows an operand: quoted where empty or holding what is no plain character
+    quoted() {
+        case $1 in
+        '' | *[!A-Za-z0-9%+,./:@_{}~#-]*) printf "'%s'" "$1" ;;
+        *) printf '%s' "$1" ;;
+        esac
+    }
     not_height="not a height: give a number of scan lines from 4 to 32, or WIDTHxHEIGHT with the font's width"
     # height; status; what is said after the input's report (- for nothing, when it is
     # refused before the font is read)
@@ -105,7 +112,7 @@ CASES
                 "$(written out.psf 256 8 "$said" "" "$(loss "$FX/psf2-w8.psf" "$said" default)")" || return 1
             [ "$said" != 14 ] || same_bytes "$FX/psf2-w8.at14" out.psf || return 1
         elif [ "$code" = 1- ]; then
-            expect 1 "cellfit-psf: ${height:-$empty}: $said\n" || return 1
+            expect 1 "cellfit-psf: $(quoted "$height"): $said\n" || return 1
         else
             expect 1 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" "cellfit-psf: $height: $said\n" || return 1
         fi
@@ -119,11 +126,15 @@ CASES
 32|0|32
 16x14|1|the font is 8 pixels wide, not 16
 9x28|1|the font is 8 pixels wide, not 9
+4x14|1|the font is 8 pixels wide, not 4
 28x8|1|the font is 8 pixels wide, not 28; the width comes first: 8x28
 33x8|1|the font is 8 pixels wide, not 33
 8x33|1-|new height must be from 4 to 32 scan lines
 3|1-|new height must be from 4 to 32 scan lines
 99999999999999999999|1-|new height must be from 4 to 32 scan lines
+18446744073709551630|1-|new height must be from 4 to 32 scan lines
+8x18446744073709551630|1-|new height must be from 4 to 32 scan lines
+018446744073709551624x14|1|the font is 8 pixels wide, not 18446744073709551624
 14.5|1-|$not_height
 8px|1-|$not_height
 +8|1-|$not_height
@@ -182,7 +193,7 @@ CASES
     cases+=$'\n'"truncated.gz|truncated gzip data"
     cases+=$'\n'"corrupt.gz|corrupt gzip data"
     cases+=$'\n'"trailing.gz|corrupt gzip data"
-    cases+=$'\n'"missing|No such file or directory"
+    cases+=$'\n'"./missing|No such file or directory"
     cases+=$'\n'".|Is a directory"
     while IFS='|' read -r infile reason; do
         [[ $infile == fx/* ]] && infile=$BASE/$infile
@@ -193,6 +204,81 @@ CASES
         [ ! -e new.psf ] || return 1
         [ "$(cat existing)" = old ] || return 1
     done <<<"$cases"
+}
+
+@test "a font packed by bzip2, xz or zstd is read as setfont reads it, whole or refused" {
+    make_fixtures
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    printf 'old' >existing
+    run_psf -q "$FX/psf2-w8.psf" expected.psf 14
+    head -c $((5 << 20)) /dev/zero >zeros
+    # kind|tool that packs; each packed whole, as two streams one after another, cut short,
+    # with a byte turned, and as a bomb of 5 MiB
+    while IFS='|' read -r kind pack; do
+        $pack <"$FX/psf2-w8.psf" >font.$kind
+        cat font.$kind font.$kind >two.$kind
+        head -c 300 font.$kind >truncated.$kind
+        python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[len(d) // 2] ^= 0x55; sys.stdout.buffer.write(d)' \
+            font.$kind >corrupt.$kind
+        $pack <zeros >bomb.$kind
+        run_psf -qf font.$kind out.psf 14
+        expect 0 "" && same_bytes expected.psf out.psf || { echo "$kind"; return 1; }
+        run_psf -i font.$kind
+        expect 0 "$(report font.$kind 2 256 8 16 1 ", $kind-packed")$(drawing_line font.$kind "by the Unicode table" 0)" ||
+            return 1
+        # two streams are two fonts one after the other: more than the font, as for gzip
+        run_psf -i two.$kind
+        [ "$status" -eq 0 ] && grep -q 'bytes after the end of the font' stderr || { cat stderr; return 1; }
+        for bad in "truncated|truncated $kind data" "corrupt|corrupt $kind data" \
+            "bomb|bigger than 4 MiB, packed or unpacked"; do
+            run_psf "${bad%%|*}.$kind" existing 14
+            expect 1 "cellfit-psf: ${bad%%|*}.$kind: ${bad#*|}\n" || return 1
+        done
+        [ "$(cat existing)" = old ] || return 1
+    done <<'KINDS'
+bzip2|bzip2 -c
+xz|xz -c
+zstd|zstd -qc
+KINDS
+}
+
+@test "a font of a packing whose library cannot be loaded is refused with the library's name" {
+    need_tmpfs
+    make_fixtures
+    require "xz" command -v xz
+    xz -c "$FX/psf2-w8.psf" >font.xz
+    gzip -9nc "$FX/psf2-w8.psf" >font.gz
+    # liblzma hidden by an empty directory over each place the loader looks, in a mount
+    # namespace of the test's own; a gzipped font still loads, as zlib is linked
+    cat >hide.sh <<'SH'
+for dir in /lib /usr/lib /lib64 /usr/lib64 /lib/*-linux-gnu /usr/lib/*-linux-gnu; do
+    for lib in "$dir"/liblzma.so.5*; do
+        [ -e "$lib" ] && mount --bind /dev/null "$lib"
+    done
+done
+"$1" -i font.xz
+"$1" -q font.gz out.psf 14
+SH
+    status=0
+    unshare -m sh hide.sh "$CELLFIT_PSF" </dev/null 2>stderr || status=$?
+    [ "$(cat stderr)" = "cellfit-psf: font.xz: xz data, and liblzma.so.5, which unpacks it, cannot be loaded" ] ||
+        { cat stderr; return 1; }
+    [ "$status" -eq 0 ] && [ -s out.psf ]
+}
+
+@test "reading a plain or gzipped font loads no library of the other packings" {
+    require "strace" command -v strace
+    require "xz (xz-utils)" command -v xz
+    make_fixtures
+    gzip -9nc "$FX/psf2-w8.psf" >font.gz
+    for font in "$FX/psf2-w8.psf" font.gz; do
+        "${traced[@]}" -f -e trace=openat -o trace timeout 20 "$CELLFIT_PSF" -q "$font" out.psf 14 </dev/null
+        if grep -E 'liblzma|libzstd|libbz2' trace; then return 1; fi
+        rm out.psf
+    done
+    xz -c "$FX/psf2-w8.psf" >font.xz
+    "${traced[@]}" -f -e trace=openat -o trace timeout 20 "$CELLFIT_PSF" -q font.xz out.psf 14 </dev/null
+    grep -q 'liblzma.so.5' trace
 }
 
 @test "a height outside 4 to 32 is refused before the font is read, and no file is touched" {
@@ -617,41 +703,61 @@ input_name() {
     if [ "$1" = - ]; then echo "standard input"; else echo "$1"; fi
 }
 
-@test "a font name that is no file is looked for as setfont looks, the local directory first" {
+@test "a font name that is no file is looked for as setfont looks: here, then in its directory" {
     need_tmpfs
     require "a local share directory to mount over" test -d /usr/local/share
     require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
     make_fixtures
-    # Both directories made ours, in a mount namespace of the test's own: each name below
-    # is found there with the ending given, and the local one wins.
+    codepage_file Code.cp
+    # Both directories made ours, in a mount namespace of the test's own: each name below is
+    # found with the ending given, the current directory's first; /usr/local is setupcon's
+    # place, not setfont's, and is not looked in.
     cat >lookup.sh <<'SH'
 set -e
 mount -t tmpfs cellfit-test /usr/share/consolefonts
 mount -t tmpfs cellfit-test /usr/local/share
 mkdir /usr/local/share/consolefonts
 fx=$1; psf=$2
-cp "$fx/psf2-w8.psf" /usr/share/consolefonts/Plain.psf
-gzip -9nc "$fx/psf1-256.psf" >/usr/share/consolefonts/Packed.psfu.gz
-cp "$fx/psf1-256.psf" /usr/share/consolefonts/Both.psf
-cp "$fx/psf2-w8.psf" /usr/local/share/consolefonts/Both.psf.gz.psf
-gzip -9nc "$fx/psf2-w8.psf" >/usr/local/share/consolefonts/Both.psf.gz
-cp "$fx/psf1-256.psf" /usr/share/consolefonts/Bare
-for name in Plain Packed Both Bare Plain.psf; do
+fonts=/usr/share/consolefonts
+cp "$fx/psf2-w8.psf" $fonts/Plain.psf
+gzip -9nc "$fx/psf1-256.psf" >$fonts/Packed.psfu.gz
+cp "$fx/psf1-256.psf" $fonts/Both.psf
+cp "$fx/psf2-w8.psf" Both.psf
+cp "$fx/psf1-256.psf" $fonts/Bare
+cp "$fx/psf1-256.psf" $fonts/Pair.psf
+cp "$fx/psf2-w8.psf" $fonts/Pair.psfu
+xz -c "$fx/psf1-256.psf" >$fonts/Xz.psf.xz
+zstd -qc "$fx/psf1-256.psf" >$fonts/Zstd.psfu.zst
+bzip2 -c "$fx/psf1-256.psf" >$fonts/Bzip2.bz2
+mv Code.cp $fonts/
+cp "$fx/psf1-256.psf" /usr/local/share/consolefonts/Local.psf
+for name in Plain Packed Both Bare Plain.psf Pair Xz Zstd Bzip2; do
     "$psf" -i "$name" 2>&1 || true
 done
-"$psf" -i Nowhere 2>&1 || true
-"$psf" -i ./Plain 2>&1 || true
+"$psf" -i -14 Code 2>&1 || true
+for name in Local Nowhere ./Plain; do
+    "$psf" -i "$name" 2>&1 || true
+done
 SH
     status=0
     unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" </dev/null | grep -v ': line drawing: ' >found ||
         status=$?
+    fonts=/usr/share/consolefonts
+    nowhere="no such font here or in /usr/share/consolefonts, as named or with .psfu, .psf, .cp or .fnt, and .gz, .bz2, .xz or .zst"
     printf '%s\n' \
-        "cellfit-psf: /usr/share/consolefonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
-        "cellfit-psf: /usr/share/consolefonts/Packed.psfu.gz: PSF1 font, 256 glyphs of 8x16, no Unicode table, gzipped" \
-        "cellfit-psf: /usr/local/share/consolefonts/Both.psf.gz: PSF2 font, 256 glyphs of 8x16, with a Unicode table, gzipped" \
-        "cellfit-psf: /usr/share/consolefonts/Bare: PSF1 font, 256 glyphs of 8x16, no Unicode table" \
-        "cellfit-psf: /usr/share/consolefonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
-        "cellfit-psf: Nowhere: No such file or directory" \
+        "cellfit-psf: $fonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: $fonts/Packed.psfu.gz: PSF1 font, 256 glyphs of 8x16, no Unicode table, gzipped" \
+        "cellfit-psf: ./Both.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: $fonts/Bare: PSF1 font, 256 glyphs of 8x16, no Unicode table" \
+        "cellfit-psf: $fonts/Plain.psf: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: $fonts/Pair.psfu: PSF2 font, 256 glyphs of 8x16, with a Unicode table" \
+        "cellfit-psf: $fonts/Xz.psf.xz: PSF1 font, 256 glyphs of 8x16, no Unicode table, xz-packed" \
+        "cellfit-psf: $fonts/Zstd.psfu.zst: PSF1 font, 256 glyphs of 8x16, no Unicode table, zstd-packed" \
+        "cellfit-psf: $fonts/Bzip2.bz2: PSF1 font, 256 glyphs of 8x16, no Unicode table, bzip2-packed" \
+        "cellfit-psf: $fonts/Code.cp: codepage file's font, 256 glyphs of 8x14, no Unicode table" \
+        "cellfit-psf: Local: $nowhere" \
+        "cellfit-psf: Nowhere: $nowhere" \
         "cellfit-psf: ./Plain: No such file or directory" >expected
     diff expected found
 }
@@ -669,23 +775,79 @@ SH
     same_bytes expected.psf out.psf
 }
 
-@test "a codepage file of three fonts is named for what it is" {
-    # kbd's layout: 9780 bytes, three fonts of 8 pixels wide, 16, 14 and 8 lines high, each
-    # behind a six-byte header that gives its height and width
-    python3 -c '
-import sys
-out = bytearray(32)
-for height in (16, 14, 8):
-    out += bytes([0, 0, height, 8, 0, 1]) + bytes(range(256)) * height
-sys.stdout.buffer.write(out + bytes(9780 - len(out)))' >ega.cp
-    [ "$(stat -c %s ega.cp)" -eq 9780 ]
-    reason="a codepage file of three fonts (8x16, 8x14 and 8x8), not one font"
+@test "names and operands are quoted in messages as coreutils quotes them" {
+    # each name an empty file, which both companions refuse by name; ls's shell-escape
+    # style, which coreutils' messages use, is what the name must look like
+    while IFS= read -r name; do
+        name=$(printf "$name")
+        : >"./$name"
+        shown=$(ls -d --quoting-style=shell-escape -- "$name")
+        for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
+            set -- $command
+            status=0
+            "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
+            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] ||
+                { echo "$1 [$name] as [$shown]"; cat stderr; return 1; }
+        done
+        rm -- "./$name"
+    done <<'NAMES'
+plain-name_1.psf
+with blank
+ 14
+it's
+a'b$c
+a\nb
+\tlead
+tail~x
+~home
+#comment
+a=b
+caf\303\251
+NAMES
+    # an operand that is no name: an empty height, one with a blank, an alignment
+    make_fixtures
+    run_psf "$FX/psf1-256.psf" out.psf ''
+    [ "$(head -c 20 stderr)" = "cellfit-psf: '': not" ] || { cat stderr; return 1; }
+    run_psf "$FX/psf1-256.psf" out.psf ' 14'
+    [ "$(head -c 23 stderr)" = "cellfit-psf: ' 14': not" ] || { cat stderr; return 1; }
+    run_psf -a 'to p' "$FX/psf1-256.psf" out.psf 14
+    [ "$(head -n 1 stderr)" = "cellfit-psf: 'to p': alignment must be top, bottom, center or least-loss" ]
+}
+
+@test "a codepage file's font is taken by -8, -14 or -16, as setfont takes it" {
+    codepage_file ega.cp
+    reason="a codepage file of three fonts (8x16, 8x14 and 8x8): choose one with -16, -14 or -8"
     run_psf ega.cp out.psf 14
-    expect 1 "cellfit-psf: ega.cp: $reason\n"
+    expect 1 "cellfit-psf: ega.cp: $reason\n" || return 1
     status=0
     "$CELLFIT_SHEET" ega.cp sheet.png </dev/null >stdout 2>stderr || status=$?
-    expect 1 "cellfit-sheet: ega.cp: $reason\n"
-    [ ! -e out.psf ] && [ ! -e sheet.png ]
+    expect 1 "cellfit-sheet: ega.cp: $reason\n" || return 1
+    [ ! -e out.psf ] && [ ! -e sheet.png ] || return 1
+    for height in 8 14 16; do
+        # the font itself, as a PSF1 font of the same height: its header, then its glyphs
+        python3 -c '
+import sys
+data = open("ega.cp", "rb").read()
+height = int(sys.argv[1])
+at = {16: 40, 14: 4142, 8: 7732}[height]
+sys.stdout.buffer.write(bytes([0x36, 4, 0, height]) + data[at:at + 256 * height])' $height >expected.psf
+        run_psf -$height ega.cp out.psf $height
+        expect 0 "cellfit-psf: ega.cp: codepage file's font, 256 glyphs of 8x$height, no Unicode table\n$(written out.psf 256 8 $height)" &&
+            same_bytes expected.psf out.psf || { echo "-$height"; return 1; }
+        COLUMNS=80 "$CELLFIT_SHEET" -$height -t ega.cp </dev/null >cp.txt &&
+            COLUMNS=80 "$CELLFIT_SHEET" -t expected.psf </dev/null >psf.txt && cmp cp.txt psf.txt ||
+            { echo "sheet -$height"; return 1; }
+        rm out.psf
+    done
+    # a choice is of no matter to a font that is no codepage file, as to setfont
+    run_psf -16 -q expected.psf again.psf 8
+    expect 0 "" || return 1
+    # the digits only as the three options
+    for wrong in -1 -4 -6 -18 "-1 -4" -61; do
+        run_psf $wrong -i ega.cp
+        [ "$status" -eq 2 ] && grep -q "^cellfit-psf: invalid option -- '.'; -8, -14 and -16 choose a codepage file's font$" stderr ||
+            { echo "$wrong"; cat stderr; return 1; }
+    done
 }
 
 # glyph FILE N: glyph N of FILE in hexadecimal

@@ -88,7 +88,7 @@ CASES
         expect 1 "$message\n" || { echo "font: $font"; return 1; }
         [ ! -e sheet.png ]
     done <<'CASES'
-missing|cellfit-sheet: missing: No such file or directory
+./missing|cellfit-sheet: ./missing: No such file or directory
 empty|cellfit-sheet: empty: empty file, not a font
 too-big|cellfit-sheet: too-big: too big for a font (8448 bytes or more)
 huge|cellfit-sheet: huge: too big for a font (8448 bytes or more)
@@ -259,7 +259,7 @@ $SAMPLE sheet.png extra;2;;cellfit-sheet: extra operand 'extra'\n$try
 $SAMPLE sheet.png -q;0;;
 -c -a middle $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: middle: alignment must be top, bottom, center or least-loss\n$try
 --compare - - sheet.png;2;;cellfit-sheet: -: only one font can come from standard input\n$try
--c missing $SAMPLE sheet.png;1;;cellfit-sheet: missing: No such file or directory\n
+-c ./missing $SAMPLE sheet.png;1;;cellfit-sheet: ./missing: No such file or directory\n
 -t;2;;cellfit-sheet: missing font operand\n$try
 -t $SAMPLE sheet.png;2;;cellfit-sheet: extra operand 'sheet.png'\n$try
 -t -c $SAMPLE;2;;cellfit-sheet: missing new operand\n$try
@@ -299,7 +299,7 @@ cell_pixel() {
     # Cut to 14, each frame loses its bottom edge (line 15, 8 pixels) and its sides in line
     # 14 (2 pixels): 10 pixels in each of the 256 glyphs. Cells stay 16 lines high.
     run_sheet --compare "$SAMPLE" cut.font sheet.png
-    expect 0 "cellfit-sheet: sheet.png: 2560 lit pixels lost in 256 glyphs\n"
+    expect 0 "cellfit-sheet: sheet.png: 2560 lit pixels lost in 256 glyphs, lined up where the fewest pixels differ: as --align top does\n"
     [ "$(pixels sheet.png)" = "401 785" ]
     # glyph 0x41: the edge and a side lost, inside line 14 dropped, kept lines as they are
     # (its line 13 is the frame's side and blank inside); glyph 0x20's top edge kept
@@ -315,15 +315,15 @@ cell_pixel() {
     same_bytes sheet.png quiet.png
     # grown to 20, nothing is lost and lines 16 to 19 are added below; cells 20 lines high
     run_sheet --compare "$SAMPLE" tall.font sheet.png
-    expect 0 "cellfit-sheet: sheet.png: no lit pixel lost\n"
+    expect 0 "cellfit-sheet: sheet.png: no lit pixel lost, lined up where the fewest pixels differ: as --align top does\n"
     [ "$(pixels sheet.png)" = "401 977" ]
     # shellcheck disable=SC2046
     actual=$(pixels sheet.png $(cell_pixel 20 65 15 3) $(cell_pixel 20 65 16 3) $(cell_pixel 20 65 19 0))
     [ "$actual" = "$(printf '%s\n' "$INK" "$ADDED" "$ADDED")" ] || { echo "$actual"; return 1; }
-    # compared as if padded at the top instead, the same fonts are all wrong
+    # compared as if padded at the top instead, the same fonts are all wrong, and that is told
     run_sheet -a bottom --compare "$SAMPLE" tall.font sheet.png
     # each old line r is held against new line r + 4: the frame's 7024 pixels that differ
-    expect 0 "cellfit-sheet: sheet.png: 7024 lit pixels lost in 256 glyphs\n"
+    expect 0 "cellfit-sheet: sheet.png: 7024 lit pixels lost in 256 glyphs\ncellfit-sheet: sheet.png: warning: lined up as --align bottom does, 14048 pixels differ; as --align top does, only 0\n"
     # shellcheck disable=SC2046
     actual=$(pixels sheet.png $(cell_pixel 20 65 1 3) $(cell_pixel 20 65 19 3))
     [ "$actual" = "$(printf '%s\n' "$ADDED" "$LOST")" ] || { echo "$actual"; return 1; }
@@ -343,7 +343,20 @@ cell_pixel() {
         run_sheet -a "$align" --compare fx/psf2-least-loss.psf "cut-$align.psf" sheet.png
         lost=$(sed -n 's/.*dropped at the [a-z ]*[0-9a-z ]*: \(.*\)$/\1/p' psf-stderr)
         expect 0 "cellfit-sheet: sheet.png: $lost\n" || { echo "$align"; return 1; }
+        # without --align, the same lining is found and named; least-loss cut 2 lines at the top
+        lining="as --align $align does"
+        [ "$align" = least-loss ] && lining="with 2 lines cut at the top"
+        run_sheet --compare fx/psf2-least-loss.psf "cut-$align.psf" found.png
+        expect 0 "cellfit-sheet: found.png: $lost, lined up where the fewest pixels differ: $lining\n" &&
+            same_bytes sheet.png found.png || { echo "found $align"; return 1; }
     done
+    # a wrong --align is told, with the lining that explains the font
+    run_sheet -a top --compare fx/psf2-least-loss.psf cut-bottom.psf wrong.png
+    [ "$status" -eq 0 ] || return 1
+    grep -q '^cellfit-sheet: wrong.png: warning: lined up as --align top does, [0-9]* pixels differ; as --align bottom does, only [0-9]*$' stderr ||
+        { cat stderr; return 1; }
+    run_sheet -q -a top --compare fx/psf2-least-loss.psf cut-bottom.psf wrong.png
+    expect 0 "" || return 1
     # least-loss dropped lines 0 and 1 (blank) at the top and 12 to 15 at the bottom, where
     # glyph 7 has its bit 7 lit
     # shellcheck disable=SC2046
@@ -461,17 +474,17 @@ PY
     # compared as top-aligned: glyph 0x41's line 0 (ff) against 81, line 1 (81) against ff,
     # line 2 (ff) against 00: lost are 6 pixels of line 0 and all 8 of line 2; glyph 0's two
     # pixels, in lines 0 and 2, are lost too
-    COLUMNS=30 "$CELLFIT_SHEET" -t --color=never --compare tiny.font raised.font >never 2>stderr
-    [ "$(cat stderr)" = "cellfit-sheet: raised.font: 16 lit pixels lost in 2 glyphs from tiny.font" ]
+    COLUMNS=30 "$CELLFIT_SHEET" -t -a top --color=never --compare tiny.font raised.font >never 2>stderr
+    [ "$(head -n 1 stderr)" = "cellfit-sheet: raised.font: 16 lit pixels lost in 2 glyphs from tiny.font" ]
     [ "$(sed -n "$((1 + 0x40 + 1))p;$((1 + 0x40 + 2))p" never)" = "$(printf '40          █▓▓▓▓▓▓█\n            ░░░░░░░░')" ]
-    COLUMNS=30 "$CELLFIT_SHEET" -qt --color=always -c tiny.font raised.font >always
+    COLUMNS=30 "$CELLFIT_SHEET" -qt -a top --color=always -c tiny.font raised.font >always
     red=$'\e[31m' paper=$'\e[41m' plain=$'\e[0m'
     line=$(sed -n "$((1 + 0x40 + 1))p" always)
     [ "$line" = "40          █${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}${paper}▄${plain}█" ]
     [ "$(sed -n "$((1 + 0x40 + 2))p" always)" = "            $(printf "${red}▀${plain}%.0s" 1 2 3 4 5 6 7 8)" ]
     # auto: no colour where standard output is no terminal; the same as never
-    COLUMNS=30 "$CELLFIT_SHEET" -qt -c tiny.font raised.font | cmp - never
-    COLUMNS=30 "$CELLFIT_SHEET" -qt --color -c tiny.font raised.font | cmp - always
+    COLUMNS=30 "$CELLFIT_SHEET" -qt -a top -c tiny.font raised.font | cmp - never
+    COLUMNS=30 "$CELLFIT_SHEET" -qt -a top --color -c tiny.font raised.font | cmp - always
 }
 
 @test "--text on a real terminal: its width, colour where it is one, and NO_COLOR heard" {

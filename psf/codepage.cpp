@@ -1,0 +1,64 @@
+#include "psf/codepage.h"
+
+namespace cellfit {
+namespace {
+
+constexpr std::size_t codepageBytes = 9780;
+constexpr std::size_t firstHeader = 34; // each header: the height, the width, four bytes more
+constexpr std::size_t headerBytes = 6;
+constexpr std::size_t codepageGlyphs = 256;
+constexpr std::size_t codepageWidth = 8;
+constexpr unsigned heights[] = {16, 14, 8}; // in the order the file holds them
+
+// The PSF1 header the font is written with: 256 glyphs, no table; writePsf sets the height.
+constexpr unsigned char psf1Header[] = {0x36, 0x04, 0x00, 0x00};
+
+// Where the glyphs of the font of `height` begin.
+std::size_t glyphsAt(unsigned height) {
+    std::size_t at = firstHeader + headerBytes;
+    for (const unsigned each : heights) {
+        if (each == height) {
+            break;
+        }
+        at += codepageGlyphs * each + headerBytes;
+    }
+    return at;
+}
+
+} // namespace
+
+bool isCodepageFile(const unsigned char* bytes, std::size_t size) {
+    if (size != codepageBytes) {
+        return false;
+    }
+    for (const unsigned height : heights) {
+        const unsigned char* header = bytes + glyphsAt(height) - headerBytes;
+        if (header[0] != height || header[1] != codepageWidth) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isCodepageHeight(unsigned height) {
+    return height == 8 || height == 14 || height == 16;
+}
+
+PsfFont codepageFont(const unsigned char* bytes, unsigned height) {
+    const unsigned char* glyphs = bytes + glyphsAt(height);
+    return PsfFont{PsfVersion::Psf1,
+                   codepageGlyphs,
+                   codepageWidth,
+                   height,
+                   1,
+                   false,
+                   psf1Header,
+                   sizeof psf1Header,
+                   glyphs,
+                   glyphs + codepageGlyphs * height,
+                   0,
+                   0,
+                   false};
+}
+
+} // namespace cellfit

@@ -1,0 +1,109 @@
+#include "unpack/unpack.h"
+
+#include "elf/dlopen_note.h"
+#include "gzip/gzip_data.h"
+#include "unpack/libraries.h"
+
+#include <cstring>
+
+namespace cellfit {
+namespace {
+
+constexpr char librariesJson[] = R"([{"feature":"bzip2","description":"Read bzip2-packed fonts",)"
+                                 R"("priority":"recommended","soname":["libbz2.so.1.0"]},)"
+                                 R"({"feature":"xz","description":"Read xz-packed fonts",)"
+                                 R"("priority":"recommended","soname":["liblzma.so.5"]},)"
+                                 R"({"feature":"zstd","description":"Read zstd-packed fonts",)"
+                                 R"("priority":"recommended","soname":["libzstd.so.1"]}])";
+
+[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
+    auto librariesNote = dlopenNote(librariesJson);
+
+bool beginsWith(const unsigned char* bytes, std::size_t size, const char* magic,
+                std::size_t magicSize) {
+    return size >= magicSize && std::memcmp(bytes, magic, magicSize) == 0;
+}
+
+} // namespace
+
+Packing packingOf(const unsigned char* bytes, std::size_t size) {
+    if (isGzip(bytes, size)) {
+        return Packing::Gzip;
+    }
+    // "BZh" and the block size, 1 to 9 hundred kB
+    if (beginsWith(bytes, size, "BZh", 3) && size > 3 && bytes[3] >= '1' && bytes[3] <= '9') {
+        return Packing::Bzip2;
+    }
+    if (beginsWith(bytes, size,
+                   "\xFD"
+                   "7zXZ\0",
+                   6)) {
+        return Packing::Xz;
+    }
+    if (beginsWith(bytes, size, "\x28\xB5\x2F\xFD", 4)) {
+        return Packing::Zstd;
+    }
+    return Packing::None;
+}
+
+const char* packingName(Packing packing) {
+    switch (packing) {
+    case Packing::Gzip:
+        return "gzip";
+    case Packing::Bzip2:
+        return "bzip2";
+    case Packing::Xz:
+        return "xz";
+    case Packing::Zstd:
+        return "zstd";
+    case Packing::None:
+        break;
+    }
+    return "plain";
+}
+
+const char* libraryOf(Packing packing) {
+    switch (packing) {
+    case Packing::Gzip:
+        return "libz.so.1";
+    case Packing::Bzip2:
+        return "libbz2.so.1.0";
+    case Packing::Xz:
+        return "liblzma.so.5";
+    case Packing::Zstd:
+        return "libzstd.so.1";
+    case Packing::None:
+        break;
+    }
+    return "";
+}
+
+UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
+                    unsigned char* out, std::size_t capacity, std::size_t& unpackedSize) {
+    unpackedSize = 0;
+    switch (packing) {
+    case Packing::Gzip:
+        switch (gunzip(packed, packedSize, out, capacity, unpackedSize)) {
+        case GunzipResult::Done:
+            return UnpackResult::Done;
+        case GunzipResult::TooBig:
+            return UnpackResult::TooBig;
+        case GunzipResult::Truncated:
+            return UnpackResult::Truncated;
+        case GunzipResult::Corrupt:
+            break;
+        }
+        return UnpackResult::Corrupt;
+    case Packing::Bzip2:
+        return unpackBzip2(packed, packedSize, out, capacity, unpackedSize);
+    case Packing::Xz:
+        return unpackXz(packed, packedSize, out, capacity, unpackedSize);
+    case Packing::Zstd:
+        return unpackZstd(packed, packedSize, out, capacity, unpackedSize);
+    case Packing::None:
+        break;
+    }
+    return UnpackResult::Corrupt;
+}
+
+} // namespace cellfit

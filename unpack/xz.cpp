@@ -1,0 +1,94 @@
+// xz data through liblzma, loaded when such data comes. The entry points used are declared
+// here as lzma.h gives them, and held to that header where the build has it.
+#include "unpack/libraries.h"
+#include "unpack/loaded_library.h"
+
+#include <cstddef>
+#include <cstdint>
+#if __has_include(<lzma.h>)
+#include <lzma.h>
+#define CELLFIT_HAVE_LZMA_H
+#endif
+
+namespace cellfit {
+namespace {
+
+// lzma_stream, as lzma.h lays it out.
+struct LzmaStream {
+    const std::uint8_t* nextIn;
+    std::size_t availIn;
+    std::uint64_t totalIn;
+    std::uint8_t* nextOut;
+    std::size_t availOut;
+    std::uint64_t totalOut;
+    const void* allocator;
+    void* internal;
+    void* reservedPointers[4];
+    std::uint64_t seekPosition;
+    std::uint64_t reservedInteger2;
+    std::size_t reservedIntegers[2];
+    int reservedEnums[2];
+};
+
+// lzma_ret's and lzma_action's values that matter here
+constexpr int lzmaOk = 0;
+constexpr int lzmaStreamEnd = 1;
+constexpr int lzmaBufError = 10;
+constexpr int lzmaFinish = 3;
+constexpr std::uint32_t lzmaConcatenated = 0x08;
+
+using StreamDecoder = int (*)(LzmaStream*, std::uint64_t memoryLimit, std::uint32_t flags);
+using Code = int (*)(LzmaStream*, int action);
+using End = void (*)(LzmaStream*);
+
+#ifdef CELLFIT_HAVE_LZMA_H
+static_assert(sizeof(LzmaStream) == sizeof(lzma_stream) &&
+              alignof(LzmaStream) == alignof(lzma_stream));
+static_assert(offsetof(LzmaStream, nextOut) == offsetof(lzma_stream, next_out) &&
+              offsetof(LzmaStream, internal) == offsetof(lzma_stream, internal) &&
+              offsetof(LzmaStream, reservedEnums) == offsetof(lzma_stream, reserved_enum1));
+static_assert(lzmaOk == LZMA_OK && lzmaStreamEnd == LZMA_STREAM_END &&
+              lzmaBufError == LZMA_BUF_ERROR && lzmaFinish == LZMA_FINISH &&
+              lzmaConcatenated == LZMA_CONCATENATED && sizeof(lzma_ret) == sizeof(int));
+#endif
+
+// What xz -9e needs to unpack is 65 MiB; a header that asks for more is no font's.
+constexpr std::uint64_t memoryLimit = std::uint64_t{80} << 20U;
+
+} // namespace
+
+// Every stream, with the padding xz allows between them, to the last byte.
+UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
+                      std::size_t capacity, std::size_t& unpackedSize) {
+    constexpr const char* names[] = {"lzma_stream_decoder", "lzma_code", "lzma_end"};
+    StreamDecoder decoder = nullptr;
+    Code code = nullptr;
+    End end = nullptr;
+    if (!loadEntryPoints(libraryOf(Packing::Xz), names, decoder, code, end)) {
+        return UnpackResult::NoLibrary;
+    }
+    LzmaStream stream{};
+    if (decoder(&stream, memoryLimit, lzmaConcatenated) != lzmaOk) {
+        return UnpackResult::Corrupt;
+    }
+    stream.nextIn = packed;
+    stream.availIn = packedSize;
+    stream.nextOut = out;
+    stream.availOut = capacity;
+    int result = lzmaOk;
+    while (result == lzmaOk) {
+        result = code(&stream, lzmaFinish);
+    }
+    unpackedSize = capacity - stream.availOut;
+    end(&stream);
+    if (result == lzmaStreamEnd) {
+        return UnpackResult::Done;
+    }
+    if (result != lzmaBufError) {
+        return UnpackResult::Corrupt;
+    }
+    // no progress: out of room, or out of data before the end
+    return stream.availOut == 0 ? UnpackResult::TooBig : UnpackResult::Truncated;
+}
+
+} // namespace cellfit
