@@ -30,8 +30,8 @@ bool readNumber(const char*& text, std::size_t& number) {
 
 } // namespace
 
-HeightRequest readHeight(const char* text) {
-    HeightRequest request{0, 0};
+HeightProblem parseHeightRequest(const char* text, HeightRequest& request) {
+    request = HeightRequest{0, 0};
     const char* at = text;
     std::size_t first = 0;
     bool read = readNumber(at, first);
@@ -43,11 +43,24 @@ HeightRequest readHeight(const char* text) {
         request.height = first;
     }
     if (!read || *at != '\0') {
-        reportFailure(text, "not a height: give a number of scan lines from 4 to 32, or "
-                            "WIDTHxHEIGHT with the font's width");
+        return HeightProblem::NotAHeight;
     }
     if (request.height < minNewHeight || request.height > maxNewHeight) {
+        return HeightProblem::OutOfRange;
+    }
+    return HeightProblem::None;
+}
+
+HeightRequest readHeight(const char* text) {
+    HeightRequest request{0, 0};
+    switch (parseHeightRequest(text, request)) {
+    case HeightProblem::NotAHeight:
+        reportFailure(text, "not a height: give a number of scan lines from 4 to 32, or "
+                            "WIDTHxHEIGHT with the font's width");
+    case HeightProblem::OutOfRange:
         reportFailure(text, "new height must be from 4 to 32 scan lines");
+    case HeightProblem::None:
+        break;
     }
     return request;
 }

@@ -11,8 +11,13 @@ struct HeightRequest {
     std::size_t width;  // the width it names, or 0 for a plain number
 };
 
-// Reads `text`: decimal digits alone, or digits, 'x' and digits. Anything else, or a height
-// outside 4 to 32, ends the run with the reason.
+enum class HeightProblem : unsigned char { None, NotAHeight, OutOfRange };
+
+// Reads `text`: decimal digits alone, or digits, 'x' and digits, the width not 0. A number
+// of more digits than any width or height is read as 1000000, never wrapped.
+HeightProblem parseHeightRequest(const char* text, HeightRequest& request);
+
+// parseHeightRequest, where a problem ends the run with the reason.
 HeightRequest readHeight(const char* text);
 
 // Ends the run when `request` names another width than the font's.

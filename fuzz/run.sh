@@ -14,7 +14,7 @@ for target in "$build"/fuzz/*_fuzz; do
     name=$(basename "$target" _fuzz)
     # New inputs go into a scratch corpus, so the committed seeds stay as they are.
     mkdir -p "$work/$name" "$work/artifacts-$name"
-    if "$target" -max_total_time="$seconds" -max_len=9000 -timeout=30 \
+    if "$target" -max_total_time="$seconds" -max_len=10000 -timeout=30 \
         -artifact_prefix="$work/artifacts-$name/" "$work/$name" "$root/fuzz/corpus/$name" \
         >"$work/$name.log" 2>&1; then
         sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/fuzz: '"$name"': \1 runs in \2 s, clean/p' \

@@ -391,6 +391,63 @@ cell_pixel() {
     [ "$(png_pixels sheet.png 0 0  35 15  2 20  36 16)" = "$(printf '%s\n' "$PAPER" "$PAPER" "$PAPER" "$GRID")" ]
 }
 
+@test "every label stands at its exact pixels: each column's digit centred over its cell, each row's number before it" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    for font in "$SAMPLE" fx/psf2-w6.psf fx/psf2-w9.psf fx/psf2-w12.psf fx/psf2-w33.psf fx/psf1-512.psf; do
+        run_sheet "$font" sheet.png
+        [ "$status" -eq 0 ] || { cat stderr; return 1; }
+        # Where each label must stand, worked out from the layout (a grid from x = 36,
+        # y = 16; cells of 3 pixels a bit and one of grid line; digits of 3 x 5 bits of 2 x 2
+        # pixels, a gap of 2 between them): every label pixel lies in its digit's box,
+        # every box holds some, and the column digits' shapes are those of the same digits
+        # in the row numbers.
+        python3 - "$SOURCE_DIR/tests" sheet.png "$font" <<'PY' || { echo "$font"; return 1; }
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_png
+import psffont
+
+data = open(sys.argv[3], "rb").read()
+if data[:2] == b"\x36\x04" or data[:4] == b"\x72\xb5\x4a\x86":
+    _, glyphs, width, height, _ = psffont.read_psf(data)
+else:
+    glyphs, width, height = 256, 8, len(data) // 256
+_, _, rows = read_png(sys.argv[2])
+LABEL = (60, 60, 60)
+def lit(x, y):
+    return tuple(rows[y][x * 3:x * 3 + 3]) == LABEL
+column_pitch, row_pitch = 3 * width + 1, 3 * height + 1
+row_count = (glyphs + 15) // 16
+# each box: (left, top, digit); a digit is 6 x 10 pixels
+boxes = []
+for column in range(16):
+    boxes.append((36 + column * column_pitch + 1 + (column_pitch - 1 - 6) // 2, 4, column))
+for row in range(row_count):
+    number = "%02X" % (row * 16)
+    top = 16 + row * row_pitch + 1 + (row_pitch - 1 - 10) // 2
+    left = 36 - 4 - len(number) * 8 + 2
+    boxes += [(left + 8 * i, top, int(digit, 16)) for i, digit in enumerate(number)]
+inside = set()
+shapes = {}
+for left, top, digit in boxes:
+    shape = tuple(lit(left + x, top + y) for y in range(10) for x in range(6))
+    if not any(shape):
+        sys.exit(f"no label pixel in the box of {digit:X} at ({left}, {top})")
+    if shapes.setdefault(digit, shape) != shape:
+        sys.exit(f"the {digit:X} at ({left}, {top}) is drawn otherwise than the first {digit:X}")
+    inside.update((left + x, top + y) for y in range(10) for x in range(6))
+# the margins: above the grid, and left of it
+margin = [(x, y) for y in range(16) for x in range(len(rows[0]) // 3)]
+margin += [(x, y) for y in range(16, len(rows)) for x in range(36)]
+stray = [(x, y) for x, y in margin if lit(x, y) and (x, y) not in inside]
+if stray:
+    sys.exit(f"label pixels outside every digit's box, the first at {stray[0]}")
+if len(shapes) != 16 or len(set(shapes.values())) != 16:
+    sys.exit("not 16 different digits")
+PY
+    done
+}
+
 # tiny.font: a headerless font of 3 lines whose glyph 0 is 80 00 80 and glyph 0x41 (A) is
 # ff 81 ff, all the others blank.
 tiny_font() {

@@ -134,6 +134,36 @@ def check(command, **options):
     return result.stdout.decode().strip()
 
 
+def unmount(command, seconds=60):
+    """Runs an unmount (umount, fusermount3 -u) until it is done. A mount a moment ago in
+    use stays busy a little longer on a loaded machine: the kernel lets go of a detached
+    loop device's file, and of a file system its last process left, when it gets to it.
+    So a busy mount is waited for, with growing pauses, and only then is the test failed,
+    with the reason; any other failure fails it at once."""
+    deadline = time.monotonic() + seconds
+    pause = 0.05
+    while True:
+        result = subprocess.run(command, capture_output=True, stdin=subprocess.DEVNULL,
+                                timeout=120)
+        if result.returncode == 0:
+            return
+        reason = result.stderr.decode(errors="replace").strip()
+        if "busy" not in reason.lower() or time.monotonic() > deadline:
+            fail(f"{' '.join(command)}: {reason}" +
+                 (f" (still busy after {seconds} s)" if "busy" in reason.lower() else ""))
+        time.sleep(pause)
+        pause = min(pause * 2, 1.0)
+
+
+def wait_for_release(path, seconds=60):
+    """Waits until no loop device holds `path`: losetup --detach only asks the kernel to."""
+    deadline = time.monotonic() + seconds
+    while check(["losetup", "-j", path]):
+        if time.monotonic() > deadline:
+            fail(f"{path}: still held by a loop device after {seconds} s")
+        time.sleep(0.05)
+
+
 def require_facilities(helpers):
     if os.geteuid() != 0:
         skip_or_fail("needs root, for loop devices, FUSE and mounts")
@@ -302,10 +332,11 @@ def run_session(index, file_system, schedule, scenarios, helpers, work):
                 fail(f"{tag} {scenario.name}: exit status {status}: {stderr.decode()}")
             after = flush_file_system(mountpoint, log, dirty=False)
             session.runs.append(Run(index, scenario, start, end, after))
-        check(["umount", mountpoint])
+        unmount(["umount", mountpoint])
         check(["losetup", "--detach", device])
         device = None
-        check(["fusermount3", "-u", fuse])
+        wait_for_release(os.path.join(fuse, "disk"))
+        unmount(["fusermount3", "-u", fuse])
         if daemon.wait(timeout=30) != 0:
             fail(f"blocklog ended with {daemon.returncode}")
     finally:
@@ -435,7 +466,7 @@ def check_state(task):
         verdict = judge(os.path.join(mountpoint, run.scenario.name), run.scenario,
                         state.must_be_new)
     finally:
-        quiet(["umount", mountpoint])
+        unmount(["umount", mountpoint])
         os.unlink(image)
     if repaired and verdict[0] == "ok":
         return "repaired", "mounted after repair"
