@@ -1,5 +1,8 @@
 #include "psf/codepage.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace cellfit {
 namespace {
 
@@ -31,13 +34,10 @@ bool isCodepageFile(const unsigned char* bytes, std::size_t size) {
     if (size != codepageBytes) {
         return false;
     }
-    for (const unsigned height : heights) {
+    return std::all_of(std::begin(heights), std::end(heights), [bytes](unsigned height) {
         const unsigned char* header = bytes + glyphsAt(height) - headerBytes;
-        if (header[0] != height || header[1] != codepageWidth) {
-            return false;
-        }
-    }
-    return true;
+        return header[0] == height && header[1] == codepageWidth;
+    });
 }
 
 bool isCodepageHeight(unsigned height) {

@@ -13,8 +13,8 @@ bool loadLibrary(const char* soname, const char* const* names, void** entries, s
 // The entry point at `address` as the function type the caller declares for it: the POSIX
 // way from dlsym's object pointer to a function.
 template <typename Function> Function entryPoint(void* address) {
-    return reinterpret_cast<Function>(
-        address); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<Function>(address);
 }
 
 // Opens `soname` as loadLibrary does and sets each of `functions` to the entry point of the
