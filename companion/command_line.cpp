@@ -29,6 +29,16 @@ const option* longOptionOf(const CommandLine& line, int key) {
     return nullptr;
 }
 
+// `word` as usage errors show it, always quoted, as getopt and coreutils do: 'extra', or
+// as quoteName quotes it where it needs more ($'\n').
+const char* quotedWord(const char* word, char* text, std::size_t room) {
+    quoteName(word, text, room);
+    if (std::strcmp(text, word) == 0) {
+        (void)std::snprintf(text, room, "'%s'", word);
+    }
+    return text;
+}
+
 bool isLongOption(const char* word) {
     return std::strncmp(word, "--", 2) == 0;
 }
@@ -37,20 +47,23 @@ bool isLongOption(const char* word) {
 // it needs, or a long option given an argument it takes none of.
 // `word` is the argument getopt stopped at.
 [[noreturn]] void wrongOption(const CommandLine& line, int found, const char* word) {
+    char quoted[512];
     if (found == ':' && isLongOption(word)) {
-        usageError("option '%s' requires an argument", word);
+        usageError("option %s requires an argument", quotedWord(word, quoted, sizeof quoted));
     }
     if (found == ':') {
-        usageError("option requires an argument -- '%c'", optopt);
+        const char letter[2] = {static_cast<char>(optopt), '\0'};
+        usageError("option requires an argument -- %s", quotedWord(letter, quoted, sizeof quoted));
     }
     if (optopt == 0) {
-        usageError("unrecognized option '%s'", word);
+        usageError("unrecognized option %s", quotedWord(word, quoted, sizeof quoted));
     }
     const option* given = longOptionOf(line, optopt);
     if (given != nullptr && isLongOption(word)) {
         usageError("option '--%s' doesn't allow an argument", given->name);
     }
-    usageError("invalid option -- '%c'", optopt);
+    const char letter[2] = {static_cast<char>(optopt), '\0'};
+    usageError("invalid option -- %s", quotedWord(letter, quoted, sizeof quoted));
 }
 
 } // namespace
@@ -88,7 +101,8 @@ char** takeOperands(int argc, char* argv[], int count, const char* const* names)
         usageError("missing %s operand", names[given]);
     }
     if (given > count) {
-        usageError("extra operand '%s'", argv[optind + count]);
+        char quoted[512];
+        usageError("extra operand %s", quotedWord(argv[optind + count], quoted, sizeof quoted));
     }
     return argv + optind;
 }

@@ -38,6 +38,9 @@ need_package() {
         "-rwxr-xr-x root/root ./usr/bin/cellfit" \
         "-rwxr-xr-x root/root ./usr/bin/cellfit-psf" \
         "-rwxr-xr-x root/root ./usr/bin/cellfit-sheet" \
+        "-rw-r--r-- root/root ./usr/share/bash-completion/completions/cellfit" \
+        "-rw-r--r-- root/root ./usr/share/bash-completion/completions/cellfit-psf" \
+        "-rw-r--r-- root/root ./usr/share/bash-completion/completions/cellfit-sheet" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.Debian.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/changelog.gz" \
         "-rw-r--r-- root/root ./usr/share/doc/cellfit/copyright" \
@@ -52,6 +55,8 @@ need_package() {
     [[ $depends == *libc6* ]]
     [[ $depends == *libpng16-16* ]]
     [[ $depends == *zlib1g* ]]
+    # the libraries opened only for bzip2, xz and zstd data
+    [ "$(dpkg-deb -f "$DEB" Recommends)" = "libbz2-1.0, liblzma5, libzstd1" ]
     maintainer=$(dpkg-deb -f "$DEB" Maintainer)
     [[ $maintainer =~ ^[^@]+\ \<[^@]+@[a-z0-9-]+\.[a-z]+\>$ ]]
     # the synopsis, then the extended description, as debian/control has it

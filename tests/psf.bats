@@ -811,7 +811,15 @@ NAMES
     run_psf "$FX/psf1-256.psf" out.psf ' 14'
     [ "$(head -c 23 stderr)" = "cellfit-psf: ' 14': not" ] || { cat stderr; return 1; }
     run_psf -a 'to p' "$FX/psf1-256.psf" out.psf 14
-    [ "$(head -n 1 stderr)" = "cellfit-psf: 'to p': alignment must be top, bottom, center or least-loss" ]
+    [ "$(head -n 1 stderr)" = "cellfit-psf: 'to p': alignment must be top, bottom, center or least-loss" ] ||
+        { cat stderr; return 1; }
+    # a usage error keeps to its one line, whatever the word it names holds
+    run_psf a b 14 $'x\ny'
+    [ "$status" -eq 2 ] && [ "$(cat stderr)" = "cellfit-psf: extra operand 'x'\$'\\n''y'"$'\n'"Try 'cellfit-psf --help'." ] ||
+        { cat stderr; return 1; }
+    run_psf $'--no\textend' a b 14
+    [ "$status" -eq 2 ] && [ "$(head -n 1 stderr)" = "cellfit-psf: unrecognized option '--no'\$'\\t''extend'" ] ||
+        { cat stderr; return 1; }
 }
 
 @test "a codepage file's font is taken by -8, -14 or -16, as setfont takes it" {
