@@ -107,7 +107,7 @@ char** takeOperands(int argc, char* argv[], int count, const char* const* names)
     return argv + optind;
 }
 
-bool readCodepageOption(int key, char* argv[], unsigned& height) {
+bool readCodepageOption(int key, const char* const* argv, unsigned& height) {
     static bool tens = false; // '1' was read, and its second digit is next
     const bool digit = key == '1' || key == '4' || key == '6' || key == '8';
     if (!digit) {

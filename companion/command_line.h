@@ -29,7 +29,7 @@ char** takeOperands(int argc, char* argv[], int count, const char* const* names)
 // as keys of the digits 1, 4, 6 and 8, "-14" as '1' then '4': true when `key` is one of
 // them. `height` is set once the option is whole; any other use of the digits is a usage
 // error.
-bool readCodepageOption(int key, char* argv[], unsigned& height);
+bool readCodepageOption(int key, const char* const* argv, unsigned& height);
 
 // The alignment named by an option's argument.
 Alignment readAlignment(const char* name);

@@ -5,10 +5,12 @@
 #include "companion/stream_names.h"
 #include "psf/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,12 +59,13 @@ const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.found
         errno != ENOENT) {
         return path;
     }
-    for (const char* directory : fontDirectories) {
-        if (findIn(directory, path, foundPath)) {
-            return foundPath;
-        }
+    const bool found =
+        std::any_of(std::begin(fontDirectories), std::end(fontDirectories),
+                    [&](const char* directory) { return findIn(directory, path, foundPath); });
+    if (!found) {
+        reportFailure(path, lookedFor);
     }
-    reportFailure(path, lookedFor);
+    return foundPath;
 }
 
 // The file read whole and unpacked; a file that cannot be read, or holds nothing, ends the

@@ -90,6 +90,7 @@ int run(const char* binary, std::vector<std::string>& arguments) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv{const_cast<char*>(binary)};
     for (std::string& argument : arguments) {
+        // cppcheck-suppress useStlAlgorithm ; a plain loop reads as plainly here
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);

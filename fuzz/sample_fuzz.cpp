@@ -38,6 +38,7 @@ Lookup glyphFor(const std::vector<oracle::Entry>& entries, std::uint32_t code,
             return Lookup::Unknown;
         }
         for (const std::uint32_t each : entries[g].codes) {
+            // cppcheck-suppress useStlAlgorithm ; a plain loop reads as plainly here
             if (each == code) {
                 glyph = static_cast<std::uint32_t>(g);
                 return Lookup::Found;

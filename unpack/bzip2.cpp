@@ -17,15 +17,23 @@ namespace {
 struct BzStream {
     char* nextIn;
     unsigned availIn;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     unsigned totalInLow;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     unsigned totalInHigh;
     char* nextOut;
     unsigned availOut;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     unsigned totalOutLow;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     unsigned totalOutHigh;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     void* state;
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     void* (*allocate)(void*, int, int);
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     void (*release)(void*, void*);
+    // cppcheck-suppress unusedStructMember ; libbz2's, laid out as bzlib.h has it
     void* opaque;
 };
 

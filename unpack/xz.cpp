@@ -21,12 +21,17 @@ struct LzmaStream {
     std::uint8_t* nextOut;
     std::size_t availOut;
     std::uint64_t totalOut;
+    // cppcheck-suppress unusedStructMember ; liblzma's, laid out as lzma.h has it
     const void* allocator;
+    // cppcheck-suppress unusedStructMember ; liblzma's, laid out as lzma.h has it
     void* internal;
+    // cppcheck-suppress unusedStructMember ; liblzma's, laid out as lzma.h has it
     void* reservedPointers[4];
     std::uint64_t seekPosition;
     std::uint64_t reservedInteger2;
+    // cppcheck-suppress unusedStructMember ; liblzma's, laid out as lzma.h has it
     std::size_t reservedIntegers[2];
+    // cppcheck-suppress unusedStructMember ; liblzma's, laid out as lzma.h has it
     int reservedEnums[2];
 };
 
