@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t top = change / 2;
     changeCellHeight(font, otherHeight, top, other.data());
     const GlyphCells otherFont{other.data(), font.glyphs, font.width, font.lineBytes, otherHeight};
-    const Sheet sheet = compare ? comparisonSheet(font, otherFont, top) : plainSheet(font);
+    const GlyphCells& first = font; // the old font of the comparison
+    const Sheet sheet = compare ? comparisonSheet(first, otherFont, top) : plainSheet(font);
 
     // every line for the input's own columns; the first few for every width up to 256, so
     // that a row one character too wide is found wherever it is
