@@ -1,11 +1,9 @@
 #include "cellfit-sheet/fonts.h"
 
 #include "companion/cut_text.h"
-#include "companion/quoted_name.h"
 #include "companion/report.h"
 #include "companion/stream_names.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -80,15 +78,12 @@ void describeLining(const Comparison& comparison, std::size_t top, char* text, s
 void reportComparison(const char* name, const Comparison& comparison, const char* from) {
     char lost[96];
     describeLoss(sheetLoss(comparison.sheet), lost, sizeof lost);
-    char fromName[4 * PATH_MAX] = "";
-    if (from != nullptr && from != standardInputName) {
-        quoteName(from, fromName, sizeof fromName);
-    }
+    char fromName[shownNameBytes];
     const bool resized = comparison.sheet.font.height != comparison.sheet.old->height;
     char lining[64] = "";
     describeLining(comparison, comparison.top, lining, sizeof lining);
     report(name, "%s%s%s%s%s", lost, from == nullptr ? "" : " from ",
-           from == standardInputName ? from : fromName,
+           from == nullptr ? "" : shownName(from, fromName, sizeof fromName),
            comparison.found && resized ? ", lined up where the fewest pixels differ: " : "",
            comparison.found && resized ? lining : "");
     if (!comparison.found && comparison.fewest < comparison.differing) {

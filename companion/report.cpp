@@ -16,11 +16,8 @@ namespace cellfit {
 // so that lines of commands that share a terminal or a log do not mix.
 void report(const char* name, const char* format, ...) {
     static char line[16384];
-    static char quoted[4 * PATH_MAX]; // room for a name of control characters, each $'\ooo'
-    if (name != standardInputName && name != standardOutputName) {
-        quoteName(name, quoted, sizeof quoted);
-        name = quoted;
-    }
+    static char shown[shownNameBytes];
+    name = shownName(name, shown, sizeof shown);
     std::va_list arguments;
     va_start(arguments, format);
     std::va_list again;
@@ -44,6 +41,14 @@ void report(const char* name, const char* format, ...) {
     // NOLINTEND(clang-analyzer-valist.Uninitialized)
     va_end(again);
     va_end(arguments);
+}
+
+const char* shownName(const char* name, char* text, std::size_t room) {
+    if (name == standardInputName || name == standardOutputName) {
+        return name;
+    }
+    quoteName(name, text, room);
+    return text;
 }
 
 void warn(const char* name, const char* text) {
