@@ -57,7 +57,11 @@ bool toolUnpacks(Packing packing, const std::uint8_t* data, std::size_t size,
     posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>("-dcq"), nullptr};
+    // zstd's tool refuses a frame that declares a window over 128 MiB, which the one-call
+    // decoder needs no room for: --long=31 lifts the tool's limit to the format's
+    const bool zstd = packing == Packing::Zstd;
+    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>("-dcq"),
+                          zstd ? const_cast<char*>("--long=31") : nullptr, nullptr};
     char* const envp[] = {nullptr};
     pid_t pid = 0;
     check(posix_spawnp(&pid, tool, &actions, nullptr, argv, envp) == 0);
