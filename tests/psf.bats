@@ -242,6 +242,19 @@ zstd|zstd -qc
 KINDS
 }
 
+@test "zstd data that zstd's own tool refuses is refused as corrupt" {
+    require "zstd" command -v zstd
+    # a block of 13186 bytes in a frame whose window is 1664: more than a block may be; and
+    # an empty frame that asks for a window of 768 MiB, more than the tool gives one
+    printf '\x28\xb5\x2f\xfd\x00\x05\x13\x9c\x01\x00' >block.zst
+    printf '\x28\xb5\x2f\xfd\x00\x9c\x01\x00\x00' >window.zst
+    for frame in block.zst window.zst; do
+        if zstd -dcq <$frame >/dev/null 2>&1; then return 1; fi
+        run_psf -i $frame
+        expect 1 "cellfit-psf: $frame: corrupt zstd data\n" || return 1
+    done
+}
+
 @test "a font of a packing whose library cannot be loaded is refused with the library's name" {
     need_tmpfs
     make_fixtures

@@ -4,6 +4,7 @@
 #include "unpack/loaded_library.h"
 
 #include <cstddef>
+#include <cstring>
 #if __has_include(<zstd.h>)
 #include <type_traits>
 #include <zstd.h>
@@ -14,47 +15,111 @@
 namespace cellfit {
 namespace {
 
-// ZSTD_decompress: every frame of the data, memory to memory; and its error codes, whose
-// values zstd_errors.h keeps stable.
-using Decompress = std::size_t (*)(void* out, std::size_t capacity, const void* in,
-                                   std::size_t size);
+// ZSTD_inBuffer and ZSTD_outBuffer, as zstd.h lays them out.
+struct ZstdIn {
+    // cppcheck-suppress unusedStructMember ; libzstd reads it
+    const void* source;
+    std::size_t size;
+    std::size_t position;
+};
+struct ZstdOut {
+    // cppcheck-suppress unusedStructMember ; libzstd reads it
+    void* destination;
+    // cppcheck-suppress unusedStructMember ; libzstd reads it
+    std::size_t size;
+    std::size_t position;
+};
+
+// The streaming decoder, as zstd's own tool drives it; the decoder is opaque.
+using CreateStream = void* (*)();
+using FreeStream = std::size_t (*)(void* stream);
+using InitStream = std::size_t (*)(void* stream);
+using DecompressStream = std::size_t (*)(void* stream, ZstdOut* out, ZstdIn* in);
 using IsError = unsigned (*)(std::size_t result);
 using ErrorCode = int (*)(std::size_t result);
-constexpr int dstSizeTooSmall = 70;
+// error codes, whose values zstd_errors.h keeps stable
 constexpr int srcSizeWrong = 72;
 
+// A chunk of what is decoded: the size the library gives as its output buffer's, which
+// its tool decodes through.
+constexpr std::size_t chunkSize = std::size_t{1} << 17U;
+
 #ifdef CELLFIT_HAVE_ZSTD_H
-static_assert(std::is_same_v<decltype(&ZSTD_decompress),
-                             std::size_t (*)(void*, std::size_t, const void*, std::size_t)>);
+static_assert(sizeof(ZstdIn) == sizeof(ZSTD_inBuffer) &&
+              offsetof(ZstdIn, position) == offsetof(ZSTD_inBuffer, pos) &&
+              sizeof(ZstdOut) == sizeof(ZSTD_outBuffer) &&
+              offsetof(ZstdOut, position) == offsetof(ZSTD_outBuffer, pos));
+static_assert(std::is_same_v<decltype(&ZSTD_decompressStream),
+                             std::size_t (*)(ZSTD_DStream*, ZSTD_outBuffer*, ZSTD_inBuffer*)>);
+static_assert(std::is_same_v<decltype(&ZSTD_createDStream), ZSTD_DStream* (*)()> &&
+              std::is_same_v<decltype(&ZSTD_freeDStream), std::size_t (*)(ZSTD_DStream*)> &&
+              std::is_same_v<decltype(&ZSTD_initDStream), std::size_t (*)(ZSTD_DStream*)>);
 static_assert(std::is_same_v<decltype(&ZSTD_isError), unsigned (*)(std::size_t)>);
-static_assert(dstSizeTooSmall == ZSTD_error_dstSize_tooSmall &&
-              srcSizeWrong == ZSTD_error_srcSize_wrong && sizeof(ZSTD_ErrorCode) == sizeof(int));
+static_assert(srcSizeWrong == ZSTD_error_srcSize_wrong && sizeof(ZSTD_ErrorCode) == sizeof(int));
+static_assert(chunkSize == ZSTD_BLOCKSIZE_MAX);
 #endif
+
+unsigned char chunk[chunkSize];
 
 } // namespace
 
+// Every frame, skippable ones among them, to the last byte. The data is decoded as zstd's
+// tool decodes it, chunk by chunk through a buffer of its own, so that what is read and what
+// is refused are the tool's and do not hang on the room given: the one-call decoder, or the
+// streaming one writing straight into a buffer that holds the whole frame, reads a frame
+// the tool refuses (a block larger than the frame's window, a window over 128 MiB).
 UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                         std::size_t capacity, std::size_t& unpackedSize) {
-    constexpr const char* names[] = {"ZSTD_decompress", "ZSTD_isError", "ZSTD_getErrorCode"};
-    Decompress decompress = nullptr;
+    constexpr const char* names[] = {"ZSTD_createDStream", "ZSTD_freeDStream",
+                                     "ZSTD_initDStream",   "ZSTD_decompressStream",
+                                     "ZSTD_isError",       "ZSTD_getErrorCode"};
+    CreateStream createStream = nullptr;
+    FreeStream freeStream = nullptr;
+    InitStream initStream = nullptr;
+    DecompressStream decompressStream = nullptr;
     IsError isError = nullptr;
     ErrorCode errorCode = nullptr;
-    if (!loadEntryPoints(libraryOf(Packing::Zstd), names, decompress, isError, errorCode)) {
+    if (!loadEntryPoints(libraryOf(Packing::Zstd), names, createStream, freeStream, initStream,
+                         decompressStream, isError, errorCode)) {
         return UnpackResult::NoLibrary;
     }
-    const std::size_t result = decompress(out, capacity, packed, packedSize);
-    if (isError(result) == 0) {
-        unpackedSize = result;
-        return UnpackResult::Done;
-    }
-    switch (errorCode(result)) {
-    case dstSizeTooSmall:
-        return UnpackResult::TooBig;
-    case srcSizeWrong:
-        return UnpackResult::Truncated;
-    default:
+    void* stream = createStream();
+    if (stream == nullptr || isError(initStream(stream)) != 0) {
+        (void)freeStream(stream);
         return UnpackResult::Corrupt;
     }
+    ZstdIn in{packed, packedSize, 0};
+    unpackedSize = 0;
+    UnpackResult result = UnpackResult::Done;
+    for (;;) {
+        ZstdOut decoded{chunk, chunkSize, 0};
+        const std::size_t readBefore = in.position;
+        const std::size_t left = decompressStream(stream, &decoded, &in);
+        if (isError(left) != 0) {
+            result =
+                errorCode(left) == srcSizeWrong ? UnpackResult::Truncated : UnpackResult::Corrupt;
+            break;
+        }
+        if (decoded.position > capacity - unpackedSize) {
+            result = UnpackResult::TooBig;
+            break;
+        }
+        if (decoded.position != 0) {
+            std::memcpy(out + unpackedSize, chunk, decoded.position);
+            unpackedSize += decoded.position;
+        }
+        // 0 left: the frame is whole and all of it given out
+        if (left == 0 && in.position == in.size) {
+            break;
+        }
+        if (decoded.position == 0 && in.position == readBefore) {
+            // no step forward: the data ends within a frame
+            result = in.position == in.size ? UnpackResult::Truncated : UnpackResult::Corrupt;
+            break;
+        }
+    }
+    (void)freeStream(stream);
+    return result;
 }
 
 } // namespace cellfit
