@@ -5,16 +5,19 @@
 //
 // Input: a byte of flags (bit 0: the output file exists; bit 1: the answer is yes), a
 // byte with the length of the height text, the text, then the font bytes.
-#include <cerrno>
+#include "fuzz/program_run.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+using harness::check;
+using harness::readFile;
+using harness::scratchPath;
+using harness::writeFile;
 
 namespace {
 
@@ -22,74 +25,21 @@ const std::string banner =
     "\nCellfit Version " CELLFIT_VERSION " - copyright 2026 the Cellfit developers\n";
 const std::string oldContents = "the old output file";
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        (void)std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
-std::string workDirectory() {
-    static std::string directory;
-    if (directory.empty()) {
-        char pattern[] = "/tmp/cellfit-fuzz.XXXXXX";
-        check(mkdtemp(pattern) != nullptr, "a temporary directory");
-        directory = pattern;
-    }
-    return directory;
-}
-
-std::string path(const char* name) {
-    return workDirectory() + "/" + name;
-}
-
-void writeFile(const std::string& name, const std::string& contents) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    check(file != nullptr, "writing a file for the run");
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    check(std::fclose(file) == 0 && written, "writing a file for the run");
-}
-
-bool readFile(const std::string& name, std::string& contents) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    contents.clear();
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        contents.append(buffer, count);
-    }
-    (void)std::fclose(file); // read only
-    return true;
-}
-
 // Runs cellfit in.font out.font HEIGHT in the work directory; the wait status.
 int runCellfit(const std::string& heightText) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, path("answer").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, path("stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, path("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string in = path("in.font");
-    const std::string out = path("out.font");
+    const std::string in = scratchPath("in.font");
+    const std::string out = scratchPath("out.font");
     char* const argv[] = {const_cast<char*>(CELLFIT_BINARY), const_cast<char*>(in.c_str()),
                           const_cast<char*>(out.c_str()), const_cast<char*>(heightText.c_str()),
                           nullptr};
     char* const envp[] = {const_cast<char*>("ASAN_OPTIONS=exitcode=99"),
                           const_cast<char*>("UBSAN_OPTIONS=halt_on_error=1:exitcode=98"), nullptr};
-    pid_t pid = 0;
-    check(posix_spawn(&pid, CELLFIT_BINARY, &actions, nullptr, argv, envp) == 0,
-          "starting cellfit");
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        check(errno == EINTR, "waiting for cellfit");
-    }
-    return status;
+    const std::string answer = scratchPath("answer");
+    const std::string output = scratchPath("stdout");
+    const std::string errors = scratchPath("stderr");
+    return harness::runProgram(
+        CELLFIT_BINARY, argv, envp,
+        {.input = answer.c_str(), .output = output.c_str(), .errors = errors.c_str()});
 }
 
 // The requested height as strtoll reads it, kept just outside 4..32 when beyond.
@@ -122,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     heightText.resize(std::strlen(heightText.c_str())); // an argument ends at its first NUL
     const std::string font(data + 2 + textLength, data + size);
 
-    writeFile(path("in.font"), font);
-    writeFile(path("answer"), answerYes ? "?y\n" : "?n\n");
-    (void)std::remove(path("out.font").c_str()); // absent already after most runs
+    writeFile(scratchPath("in.font"), font);
+    writeFile(scratchPath("answer"), answerYes ? "?y\n" : "?n\n");
+    (void)std::remove(scratchPath("out.font").c_str()); // absent already after most runs
     if (outputExists) {
-        writeFile(path("out.font"), oldContents);
+        writeFile(scratchPath("out.font"), oldContents);
     }
 
     const int status = runCellfit(heightText);
@@ -137,17 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     std::string err;
     std::string result;
-    check(readFile(path("stdout"), out) && out.empty(), "nothing on standard output");
-    check(readFile(path("stderr"), err), "standard error was kept");
-    const std::string outfile = path("out.font");
+    check(readFile(scratchPath("stdout"), out) && out.empty(), "nothing on standard output");
+    check(readFile(scratchPath("stderr"), err), "standard error was kept");
+    const std::string outfile = scratchPath("out.font");
     const bool haveResult = readFile(outfile, result);
 
     std::string expected = banner;
     bool written = false;
     if (font.empty()) {
-        expected += "Empty input file: " + path("in.font") + "\n";
+        expected += "Empty input file: " + scratchPath("in.font") + "\n";
     } else if (font.size() > 8447) {
-        expected += "Too big input file: " + path("in.font") + "\n";
+        expected += "Too big input file: " + scratchPath("in.font") + "\n";
     } else {
         expected += "\nInput font is " + std::to_string(font.size() / 256) + " scan lines high\n";
         const long long height = requestedHeight(heightText);

@@ -6,6 +6,7 @@
 // digits, leading zeros aside, is only known to be big.
 #include "companion/height.h"
 #include "companion/report.h"
+#include "fuzz/check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +20,9 @@ namespace cellfit {
 const char* const commandName = "companion_height_fuzz"; // for readHeight's lines, unused here
 } // namespace cellfit
 
-namespace {
+using harness::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -3,6 +3,7 @@
 //
 // Input: one byte that picks the new height, then the font bytes (0 to 8447).
 #include "font/font_image.h"
+#include "fuzz/check.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +11,12 @@
 
 using namespace cellfit;
 
+using harness::check;
+
 namespace {
 
 FontImage input;
 FontImage output;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 } // namespace
 

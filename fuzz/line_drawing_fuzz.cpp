@@ -6,6 +6,7 @@
 // that differ. The table is walked here on its own, as the format describes it.
 //
 // Input: the font's bytes; the growth and the lines added at the top come from its size.
+#include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
 #include "psf/line_drawing.h"
 #include "psf/psf_font.h"
@@ -18,15 +19,9 @@
 
 using namespace cellfit;
 
-namespace {
+using harness::check;
 
-// The line of the check that failed is told, as the fuzzer shows only the abort.
-void check(bool condition, int line = __builtin_LINE()) {
-    if (!condition) {
-        (void)std::fprintf(stderr, "line_drawing_fuzz: the check at line %d failed\n", line);
-        std::abort();
-    }
-}
+namespace {
 
 // Unknown: a PSF2 entry that is not well-formed UTF-8, of which the format says nothing.
 enum Kind : unsigned char { Other = 0, Box = 1, Block = 2, Unknown = 3 };

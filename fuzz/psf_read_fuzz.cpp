@@ -9,6 +9,7 @@
 // Input: the file's bytes, gzipped or not; the new height and the alignment come from
 // their count.
 #include "font/alignment.h"
+#include "fuzz/check.h"
 #include "gzip/gzip_check.h"
 #include "gzip/gzip_data.h"
 #include "psf/psf_font.h"
@@ -19,18 +20,14 @@
 
 using namespace cellfit;
 
+using harness::check;
+
 namespace {
 
 constexpr std::size_t capacity = std::size_t{1} << 20U;
 unsigned char unpacked[capacity];
 unsigned char written[capacity + 1];
 std::uint32_t litPerLine[capacity];
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Line r of a changed glyph is line r + top of the old one when the font shrinks, and
 // line r - top when it grows; a line with no old line there is blank. Checked line by line

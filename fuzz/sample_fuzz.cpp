@@ -8,6 +8,7 @@
 //
 // Input: a byte for the row's width, the text up to a NUL byte, then the font's bytes (a
 // PSF font, or else a headerless one of 256 glyphs).
+#include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
 #include "sheet/sample.h"
 #include "sheet/text_sheet.h"
@@ -20,13 +21,9 @@
 
 using namespace cellfit;
 
-namespace {
+using harness::check;
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 enum class Lookup : unsigned char { Found, Missing, Unknown };
 

@@ -7,6 +7,7 @@
 // Input: a byte of columns, a byte of flags (bit 0: a grid; bit 1: colour; bit 2: a
 // comparison; bits 3 to 7: the other font's height), then the font's bytes (a PSF font, or
 // else a headerless one of 256 glyphs).
+#include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
 #include "psf/psf_font.h"
 #include "sheet/sheet.h"
@@ -21,14 +22,9 @@
 
 using namespace cellfit;
 
-namespace {
+using harness::check;
 
-void check(bool condition, int line = __builtin_LINE()) {
-    if (!condition) {
-        (void)std::fprintf(stderr, "text_drawing_fuzz: the check at line %d failed\n", line);
-        std::abort();
-    }
-}
+namespace {
 
 // The characters a line may hold: the drawing's, and those of the numbers.
 bool drawn(std::uint32_t code) {

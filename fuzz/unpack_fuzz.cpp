@@ -2,31 +2,23 @@
 // within its bound and never past it, the same bytes whatever the room, as long as they
 // fit; what is unpacked whole is what the packer's own command-line tool unpacks (bzip2,
 // xz, zstd, gzip -dc); and a codepage file's chosen font lies within its bytes.
+#include "fuzz/program_run.h"
 #include "psf/codepage.h"
 #include "unpack/unpack.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 using namespace cellfit;
+using harness::check;
+using harness::scratchPath;
 
 namespace {
 
 constexpr std::size_t room = std::size_t{1} << 16U;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Unpacks into a buffer of exactly `capacity` bytes, so that a write past it is caught.
 UnpackResult unpackInto(Packing packing, const std::uint8_t* data, std::size_t size,
@@ -37,42 +29,28 @@ UnpackResult unpackInto(Packing packing, const std::uint8_t* data, std::size_t s
 }
 
 // What the packer's tool unpacks `data` to, or false where it refuses it: the tool is
-// started on its own, its input and output files in the temporary directory.
+// started on its own, its input and output files in the target's directory. Of what it
+// writes, one byte more than the room is read, enough to tell that it is more.
 bool toolUnpacks(Packing packing, const std::uint8_t* data, std::size_t size,
                  std::unique_ptr<unsigned char[]>& out, std::size_t& unpacked) {
-    char input[] = "/tmp/unpack-fuzz-in-XXXXXX";
-    char output[] = "/tmp/unpack-fuzz-out-XXXXXX";
-    const int file = mkstemp(input);
-    const int result = mkstemp(output);
-    check(file >= 0 && result >= 0);
-    check(write(file, data, size) == static_cast<ssize_t>(size));
-    (void)close(file);
-    (void)close(result);
+    const std::string input = scratchPath("packed");
+    const std::string output = scratchPath("unpacked");
+    harness::writeFile(input, std::string(data, data + size));
     const char* tool = packing == Packing::Gzip    ? "gzip"
                        : packing == Packing::Bzip2 ? "bzip2"
                        : packing == Packing::Xz    ? "xz"
                                                    : "zstd";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char* const argv[] = {const_cast<char*>(tool), const_cast<char*>("-dcq"), nullptr};
     char* const envp[] = {nullptr};
-    pid_t pid = 0;
-    check(posix_spawnp(&pid, tool, &actions, nullptr, argv, envp) == 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        check(errno == EINTR);
-    }
-    std::FILE* unpackedFile = std::fopen(output, "rb");
-    check(unpackedFile != nullptr);
+    const int status = harness::runProgram(
+        tool, argv, envp,
+        {.input = input.c_str(), .output = output.c_str(), .errors = "/dev/null"});
+    std::FILE* unpackedFile = std::fopen(output.c_str(), "rb");
+    check(unpackedFile != nullptr, "the tool's output");
     out.reset(new unsigned char[room + 1]);
     unpacked = std::fread(out.get(), 1, room + 1, unpackedFile);
     (void)std::fclose(unpackedFile);
-    (void)unlink(input);
-    (void)unlink(output);
+    (void)std::remove(output.c_str()); // a bomb's output is large
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -83,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const unsigned height : {8U, 14U, 16U}) {
             const PsfFont font = codepageFont(data, height);
             check(font.glyphTable >= data &&
-                  font.glyphTable + std::size_t{256} * height <= data + size);
+                      font.glyphTable + std::size_t{256} * height <= data + size,
+                  "a codepage file's font within its bytes");
         }
     }
     const Packing packing = packingOf(data, size);
@@ -93,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<unsigned char[]> out;
     std::size_t unpacked = 0;
     const UnpackResult result = unpackInto(packing, data, size, room, out, unpacked);
-    check(unpacked <= room && result != UnpackResult::NoLibrary);
+    check(unpacked <= room && result != UnpackResult::NoLibrary,
+          "unpacked within the room, its library loaded");
     if (result != UnpackResult::Done) {
         return 0;
     }
@@ -102,14 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<unsigned char[]> exact;
     std::size_t exactSize = 0;
     check(unpackInto(packing, data, size, exactRoom, exact, exactSize) == UnpackResult::Done &&
-          exactSize == unpacked && std::memcmp(exact.get(), out.get(), unpacked) == 0);
+              exactSize == unpacked && std::memcmp(exact.get(), out.get(), unpacked) == 0,
+          "the same bytes in a buffer of their size");
     if (exactRoom != 0) {
         check(unpackInto(packing, data, size, exactRoom - 1, exact, exactSize) ==
-              UnpackResult::TooBig);
+                  UnpackResult::TooBig,
+              "one byte less is too little");
     }
     std::unique_ptr<unsigned char[]> theirs;
     std::size_t theirSize = 0;
     check(toolUnpacks(packing, data, size, theirs, theirSize) && theirSize == unpacked &&
-          std::memcmp(theirs.get(), out.get(), unpacked) == 0);
+              std::memcmp(theirs.get(), out.get(), unpacked) == 0,
+          "what the packer's tool unpacks");
     return 0;
 }
