@@ -104,7 +104,7 @@ TEST(IsWholeGzip, RefusesAnythingElse) {
     font[2] = 8;
     EXPECT_FALSE(whole(font));
     // every byte of the deflate data turned, one at a time: what zlib refuses, so does this
-    for (std::size_t at = 10; at < good.size() - 8; at += 7) {
+    for (std::size_t at = 10; at + 8 < good.size(); at += 7) {
         Bytes bytes = with(at, static_cast<unsigned char>(good[at] ^ 0x5AU));
         z_stream stream{};
         ASSERT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
