@@ -1,9 +1,81 @@
+#include "cellfit-sheet/comparison.h"
+
 #include "cellfit-sheet/fonts.h"
 #include "cellfit-sheet/picture.h"
-#include "cellfit-sheet/sheet_run.h"
+#include "companion/cut_text.h"
 #include "companion/output.h"
+#include "companion/report.h"
+#include "companion/stream_names.h"
+
+#include <cstdint>
+#include <cstdio>
 
 namespace cellfit {
+namespace {
+
+GlyphCells oldGlyphs; // the old font's, which a comparison's sheet points to
+std::uint32_t litPerLine[maxSheetGlyphHeight];
+
+// How `top` lines the fonts up: "as --align center does" where an alignment does so, else
+// "with 3 lines cut at the top".
+void describeLining(const Comparison& comparison, std::size_t top, char* text, std::size_t room) {
+    const GlyphCells& old = *comparison.sheet.old;
+    const GlyphCells& font = comparison.sheet.font;
+    const bool shrinks = font.height < old.height;
+    const std::size_t change = shrinks ? old.height - font.height : font.height - old.height;
+    const char* named = top == 0 ? "top" : (top == change ? "bottom" : nullptr);
+    named = named == nullptr && top == change / 2 ? "center" : named;
+    if (named != nullptr) {
+        (void)std::snprintf(text, room, "as --align %s does", named);
+    } else {
+        (void)std::snprintf(text, room, "with %zu line%s %s at the top", top, top == 1 ? "" : "s",
+                            shrinks ? "cut" : "added");
+    }
+}
+
+} // namespace
+
+Comparison comparedFonts(const SheetRun& run) {
+    const LoadedFont oldFont = loadOldDrawable(run.oldFontName, run.codepageHeight);
+    oldGlyphs = oldFont.glyphs;
+    const GlyphCells& old = oldGlyphs;
+    const LoadedFont newFont = loadDrawable(run.fontName, run.codepageHeight);
+    const GlyphCells& font = newFont.glyphs;
+    if (font.glyphs != old.glyphs || font.width != old.width) {
+        reportFailure(inputName(run.fontName),
+                      "not as many glyphs of the same width as the old font");
+    }
+    const std::size_t best = bestMatchTop(old, font);
+    const std::size_t top =
+        run.aligned ? cellLinesAtTop(run.alignment, old, font.height, litPerLine) : best;
+    return Comparison{comparisonSheet(old, font, top),
+                      oldFont.name,
+                      newFont.name,
+                      !run.aligned,
+                      top,
+                      differingPixels(old, font, top),
+                      best,
+                      differingPixels(old, font, best)};
+}
+
+void reportComparison(const char* name, const Comparison& comparison, const char* from) {
+    char lost[96];
+    describeLoss(sheetLoss(comparison.sheet), lost, sizeof lost);
+    char fromName[shownNameBytes];
+    const bool resized = comparison.sheet.font.height != comparison.sheet.old->height;
+    char lining[64] = "";
+    describeLining(comparison, comparison.top, lining, sizeof lining);
+    report(name, "%s%s%s%s%s", lost, from == nullptr ? "" : " from ",
+           from == nullptr ? "" : shownName(from, fromName, sizeof fromName),
+           comparison.found && resized ? ", lined up where the fewest pixels differ: " : "",
+           comparison.found && resized ? lining : "");
+    if (!comparison.found && comparison.fewest < comparison.differing) {
+        char best[64];
+        describeLining(comparison, comparison.bestTop, best, sizeof best);
+        report(name, "warning: lined up %s, %zu pixels differ; %s, only %zu", lining,
+               comparison.differing, best, comparison.fewest);
+    }
+}
 
 // --compare old new sheet.png: the new font over the old one, what it lost in red.
 int drawComparison(const SheetRun& run) {

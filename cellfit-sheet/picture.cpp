@@ -1,5 +1,6 @@
 #include "cellfit-sheet/picture.h"
 
+#include "cellfit-sheet/comparison.h"
 #include "cellfit-sheet/fonts.h"
 #include "cellfit-sheet/sheet_run.h"
 #include "companion/output.h"

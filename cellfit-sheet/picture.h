@@ -1,7 +1,7 @@
 // A sheet written as a PNG picture, as every command writes its output.
 #pragma once
 
-#include "cellfit-sheet/fonts.h"
+#include "cellfit-sheet/comparison.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {

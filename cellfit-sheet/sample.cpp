@@ -1,10 +1,11 @@
-#include "sheet/sample.h"
+#include "sheet/sample_layout.h"
 
 #include "cellfit-sheet/fonts.h"
 #include "cellfit-sheet/sheet_run.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 #include "companion/report.h"
+#include "sheet/sheet.h"
 
 #include <cstdint>
 #include <cstdio>

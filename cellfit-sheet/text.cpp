@@ -2,6 +2,7 @@
 #include "cellfit-sheet/sheet_run.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
+#include "sheet/sheet.h"
 
 namespace cellfit {
 // -t font: every glyph in a grid on standard output, numbered in hex.

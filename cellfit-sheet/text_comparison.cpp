@@ -1,4 +1,4 @@
-#include "cellfit-sheet/fonts.h"
+#include "cellfit-sheet/comparison.h"
 #include "cellfit-sheet/sheet_run.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"

@@ -60,7 +60,7 @@ FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& fil
     return problem;
 }
 
-void describe(FontFileProblem problem, Packing packing, char* text, std::size_t room) {
+void describeFontFileProblem(FontFileProblem problem, Packing packing, char* text, std::size_t room) {
     const char* kind = packingName(packing);
     switch (problem) {
     case FontFileProblem::TooBig:

@@ -39,6 +39,6 @@ struct FontFile {
 FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& file);
 
 // The reason for a problem other than CannotRead, as a user is told it, into `text`.
-void describe(FontFileProblem problem, Packing packing, char* text, std::size_t room);
+void describeFontFileProblem(FontFileProblem problem, Packing packing, char* text, std::size_t room);
 
 } // namespace cellfit

@@ -104,7 +104,7 @@ LoadedFont takeCodepage(const FontFile& file, const char* name, unsigned codepag
 void failOn(FontFileProblem problem, const FontFile& file, const char* name) {
     if (problem != FontFileProblem::None) {
         char reason[128];
-        describe(problem, file.packing, reason, sizeof reason);
+        describeFontFileProblem(problem, file.packing, reason, sizeof reason);
         reportFailure(name, reason);
     }
 }
@@ -113,7 +113,7 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
     LoadedFont font{};
     const PsfProblem problem = readPsf(file.bytes, file.size, font.psf);
     if (problem != PsfProblem::None) {
-        reportFailure(name, describe(problem));
+        reportFailure(name, psfProblemReason(problem));
     }
     font.name = name;
     font.isPsf = true;

@@ -10,7 +10,7 @@
 // PSF font, or else a headerless one of 256 glyphs).
 #include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
-#include "sheet/sample.h"
+#include "sheet/sample_layout.h"
 #include "sheet/text_sheet.h"
 
 #include <cstdint>

@@ -74,7 +74,7 @@ int checkForConsole(const PsfFont& font, ConsoleFinding* findings) {
     return count;
 }
 
-void describe(const ConsoleFinding& finding, char* text, std::size_t room) {
+void describeConsoleFinding(const ConsoleFinding& finding, char* text, std::size_t room) {
     const std::size_t value = finding.value;
     switch (finding.warning) {
     case ConsoleWarning::UnknownMode:

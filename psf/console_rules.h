@@ -46,6 +46,6 @@ struct ConsoleFinding {
 int checkForConsole(const PsfFont& font, ConsoleFinding* findings);
 
 // The warning as a user is told it, after "NAME: warning: ", into `text` of `room` bytes.
-void describe(const ConsoleFinding& finding, char* text, std::size_t room);
+void describeConsoleFinding(const ConsoleFinding& finding, char* text, std::size_t room);
 
 } // namespace cellfit

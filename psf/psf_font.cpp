@@ -104,7 +104,7 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
 
 } // namespace
 
-const char* describe(PsfProblem problem) {
+const char* psfProblemReason(PsfProblem problem) {
     switch (problem) {
     case PsfProblem::None:
         break;

@@ -42,7 +42,7 @@ enum class PsfProblem : unsigned char {
 };
 
 // The reason for a problem, as a user is told it.
-const char* describe(PsfProblem problem);
+const char* psfProblemReason(PsfProblem problem);
 
 // True when the bytes start as a PSF1 or PSF2 font does.
 bool hasPsfMagic(const unsigned char* bytes, std::size_t size);

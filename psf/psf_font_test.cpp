@@ -63,10 +63,10 @@ TEST(Psf, EveryFixtureReadsAsItShould) {
         const PsfProblem problem = readPsf(bytes.data(), bytes.size(), font);
         if (fixture.verdict == "bad") {
             EXPECT_NE(problem, PsfProblem::None);
-            EXPECT_EQ(describe(problem), fixture.reason);
+            EXPECT_EQ(psfProblemReason(problem), fixture.reason);
             continue;
         }
-        ASSERT_EQ(problem, PsfProblem::None) << describe(problem);
+        ASSERT_EQ(problem, PsfProblem::None) << psfProblemReason(problem);
         EXPECT_EQ(font.version == PsfVersion::Psf1 ? 1 : 2, fixture.version);
         EXPECT_EQ(font.glyphs, static_cast<std::size_t>(fixture.glyphs));
         EXPECT_EQ(font.width, static_cast<std::size_t>(fixture.width));

@@ -1,4 +1,4 @@
-#include "sheet/sample.h"
+#include "sheet/sample_layout.h"
 
 #include "psf/unicode_table.h"
 #include "psf/utf8.h"

@@ -1,0 +1,81 @@
+#include "cellfit-psf/psf_run.h"
+#include "companion/command_line.h"
+
+namespace cellfit {
+namespace {
+
+// The key of an option that has only its long name.
+constexpr int noExtendKey = 256;
+
+constexpr option longOptions[] = {
+    {"align", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
+    {"info", no_argument, nullptr, 'i'},        {"no-extend", no_argument, nullptr, noExtendKey},
+    {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+
+constexpr CommandLine commandLine{
+    "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
+    "                   [-8|-14|-16] infile outfile height\n"
+    "       cellfit-psf [-q] [-8|-14|-16] -i font\n",
+    "Changes the height of a PSF font to 4 to 32 scan lines. It may be packed by\n"
+    "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
+    "output; an outfile named .gz is gzipped. A font name that is no file is\n"
+    "looked for as setfont looks for it, here and in /usr/share/consolefonts.\n"
+    "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
+    "\n"
+    "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
+    "                       top (the default): cut or pad at the bottom\n"
+    "                       bottom: cut or pad at the top\n"
+    "                       center: half at the top (rounded down), the rest below\n"
+    "                       least-loss: the cut that loses the fewest lit pixels\n"
+    "  -8, -14, -16       of a codepage file's three fonts, take the one of this\n"
+    "                     height; it is written as a PSF1 font\n"
+    "  -f, --force        replace an existing outfile without asking\n"
+    "  -i, --info         describe the font and what the console will make of it;\n"
+    "                     nothing is written\n"
+    "      --no-extend    pad line-drawing and block glyphs blank too, as every\n"
+    "                     other glyph; by default they are extended, so that frames\n"
+    "                     still join\n"
+    "  -q, --quiet        no report lines and no warnings, but with -i; failures\n"
+    "                     are still told\n"
+    "  -h, --help         this help\n"
+    "  -V, --version      the version\n"
+    "\n"
+    "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
+    "cellfit-psf (Cellfit) " CELLFIT_VERSION, ":a:fiqhV1468", longOptions};
+
+} // namespace
+
+PsfRun readArguments(int argc, char* argv[]) {
+    PsfRun run{false, false, false, false, true, 0, Alignment::Top, nullptr, nullptr, nullptr};
+    const char* argument = nullptr;
+    for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
+        if (readCodepageOption(key, argv, run.codepageHeight)) {
+            continue;
+        }
+        if (key == 'a') {
+            run.aligned = true;
+            run.alignment = readAlignment(argument);
+        }
+        run.extend = run.extend && key != noExtendKey;
+        run.force = run.force || key == 'f';
+        run.info = run.info || key == 'i';
+        run.quiet = run.quiet || key == 'q';
+    }
+    if (run.info) {
+        if (run.aligned || run.force) {
+            usageError("--info writes nothing: --align and --force are of no use with it");
+        }
+        constexpr const char* names[] = {"font"};
+        run.infile = takeOperands(argc, argv, 1, names)[0];
+        return run;
+    }
+    constexpr const char* names[] = {"infile", "outfile", "height"};
+    char** operands = takeOperands(argc, argv, 3, names);
+    run.infile = operands[0];
+    run.outfile = operands[1];
+    run.heightText = operands[2];
+    return run;
+}
+
+} // namespace cellfit

@@ -1,0 +1,29 @@
+// The lines cellfit-psf prints about the font it read and the font it wrote.
+#pragma once
+
+#include "cellfit-psf/psf_run.h"
+#include "companion/load_font.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cellfit {
+
+// "NAME: PSF1 font, 256 glyphs of 8x16, with a Unicode table, gzipped".
+void reportInput(const LoadedFont& font);
+
+// Where -i found the font's line drawing, and how many glyphs a growth would draw anew,
+// counted by growing them in `scratch` (`room` bytes).
+void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size_t room);
+
+// What the console or setfont will refuse or change in the font, a warning each.
+void warnForConsole(const LoadedFont& font);
+
+// "OUTFILE: written, 256 glyphs of 8x14" and what the change did: the line-drawing
+// glyphs `extended`, or the pixels a cut of `top` lines at the top lost, and what
+// least-loss would have lost instead where the cut was the default one (`litPerLine`
+// its room to find that cut in).
+void reportOutput(const PsfRun& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
+                  std::size_t extended, std::uint32_t* litPerLine);
+
+} // namespace cellfit

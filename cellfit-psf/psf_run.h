@@ -1,0 +1,43 @@
+// cellfit-psf's run: what its command line asked for, and the buffers it keeps for the
+// whole run.
+#pragma once
+
+#include "companion/font_file.h"
+#include "font/alignment.h"
+#include "gzip/gzip_data.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cellfit {
+
+// The run's arguments, read from the command line.
+struct PsfRun {
+    bool quiet;
+    bool force;
+    bool info;
+    bool aligned;            // --align was given
+    bool extend;             // line drawing extended as the font grows
+    unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
+    Alignment alignment;
+    const char* infile;
+    const char* outfile;
+    const char* heightText;
+};
+
+// The run's arguments; a wrong command line, --help and --version end the run.
+PsfRun readArguments(int argc, char* argv[]);
+
+// The new font is held to the bound it is read back with, packed and unpacked.
+constexpr std::size_t maxOutputBytes = maxFontFileBytes;
+
+// Nothing is allocated: the font read, the new font and its packed form, and the lit
+// pixels of each scan line are in buffers the run keeps from start to end.
+struct PsfBuffers {
+    FontBuffer font;
+    unsigned char newFont[maxOutputBytes]; // also where -i grows glyphs to count them
+    unsigned char packedFont[gzipBound(maxOutputBytes)];
+    std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
+};
+
+} // namespace cellfit
