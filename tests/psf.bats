@@ -255,6 +255,29 @@ KINDS
     done
 }
 
+@test "xz data with a check of a type liblzma does not know is refused as corrupt, as xz's own tool refuses it" {
+    make_fixtures
+    require "xz (xz-utils)" command -v xz
+    # a whole font with a CRC-32 check, its type turned to 2 (reserved, of four bytes) in the
+    # stream's header and footer, and their own CRCs made right
+    xz -C crc32 -c "$FX/psf2-w8.psf" >crc32.xz
+    python3 -c '
+import struct, sys, zlib
+d = bytearray(open(sys.argv[1], "rb").read())
+d[7] = d[-3] = 2
+d[8:12] = struct.pack("<I", zlib.crc32(bytes(d[6:8])))
+d[-12:-8] = struct.pack("<I", zlib.crc32(bytes(d[-8:-2])))
+sys.stdout.buffer.write(d)' crc32.xz >check2.xz
+    if xz -dc check2.xz >/dev/null 2>&1; then echo "xz took it"; return 1; fi
+    run_psf -i crc32.xz
+    [ "$status" -eq 0 ] || return 1
+    printf 'old' >existing
+    run_psf -i check2.xz
+    expect 1 "cellfit-psf: check2.xz: corrupt xz data\n" || return 1
+    run_psf -f check2.xz existing 14
+    expect 1 "cellfit-psf: check2.xz: corrupt xz data\n" && [ "$(cat existing)" = old ]
+}
+
 @test "a font of a packing whose library cannot be loaded is refused with the library's name" {
     need_tmpfs
     make_fixtures

@@ -38,8 +38,10 @@ struct LzmaStream {
 // lzma_ret's and lzma_action's values that matter here
 constexpr int lzmaOk = 0;
 constexpr int lzmaStreamEnd = 1;
+constexpr int lzmaUnsupportedCheck = 3;
 constexpr int lzmaBufError = 10;
 constexpr int lzmaFinish = 3;
+constexpr std::uint32_t lzmaTellUnsupportedCheck = 0x02;
 constexpr std::uint32_t lzmaConcatenated = 0x08;
 
 using StreamDecoder = int (*)(LzmaStream*, std::uint64_t memoryLimit, std::uint32_t flags);
@@ -55,6 +57,8 @@ static_assert(offsetof(LzmaStream, nextOut) == offsetof(lzma_stream, next_out) &
 static_assert(lzmaOk == LZMA_OK && lzmaStreamEnd == LZMA_STREAM_END &&
               lzmaBufError == LZMA_BUF_ERROR && lzmaFinish == LZMA_FINISH &&
               lzmaConcatenated == LZMA_CONCATENATED && sizeof(lzma_ret) == sizeof(int));
+static_assert(lzmaUnsupportedCheck == LZMA_UNSUPPORTED_CHECK &&
+              lzmaTellUnsupportedCheck == LZMA_TELL_UNSUPPORTED_CHECK);
 #endif
 
 // What xz -9e needs to unpack is 65 MiB; a header that asks for more is no font's.
@@ -62,7 +66,9 @@ constexpr std::uint64_t memoryLimit = std::uint64_t{80} << 20U;
 
 } // namespace
 
-// Every stream, with the padding xz allows between them, to the last byte.
+// Every stream, with the padding xz allows between them, to the last byte. A stream whose
+// check this liblzma cannot verify is refused, as xz's own tool refuses it: its data would
+// be taken unchecked.
 UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                       std::size_t capacity, std::size_t& unpackedSize) {
     constexpr const char* names[] = {"lzma_stream_decoder", "lzma_code", "lzma_end"};
@@ -73,7 +79,7 @@ UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsig
         return UnpackResult::NoLibrary;
     }
     LzmaStream stream{};
-    if (decoder(&stream, memoryLimit, lzmaConcatenated) != lzmaOk) {
+    if (decoder(&stream, memoryLimit, lzmaConcatenated | lzmaTellUnsupportedCheck) != lzmaOk) {
         return UnpackResult::Corrupt;
     }
     stream.nextIn = packed;
