@@ -33,7 +33,7 @@ void refuseOtherFormats(const char* infile, const unsigned char* bytes, std::siz
     if (isWholePsf(bytes, count)) {
         failOn(Message::InputIsPsf, infile);
     }
-    if (isWholeGzip(bytes, count)) {
+    if (isGzipData(bytes, count)) {
         failOn(Message::InputIsGzip, infile);
     }
 }

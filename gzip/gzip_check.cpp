@@ -22,12 +22,12 @@ constexpr unsigned char magic0 = 0x1F;
 constexpr unsigned char magic1 = 0x8B;
 constexpr unsigned char deflateMethod = 8;
 constexpr unsigned char reservedFlags = 0xE0;
-constexpr std::size_t headerBytes = 10;
 
-// A gzip member's fixed header: the magic, the deflate method and no reserved flag.
+// A gzip member's fixed header, as far as the bytes go, a header cut short included: the
+// magic, the deflate method and no reserved flag.
 bool hasGzipHeader(const unsigned char* bytes, std::size_t size) {
-    return size >= headerBytes && bytes[0] == magic0 && bytes[1] == magic1 &&
-           bytes[2] == deflateMethod && (bytes[3] & reservedFlags) == 0;
+    return size >= 2 && bytes[0] == magic0 && bytes[1] == magic1 &&
+           (size < 3 || bytes[2] == deflateMethod) && (size < 4 || (bytes[3] & reservedFlags) == 0);
 }
 
 // The few entry points of zlib this needs, found once it is loaded.
@@ -57,41 +57,31 @@ bool loadZlib(Zlib& zlib) {
            zlib.inflateReset != nullptr && zlib.inflateEnd != nullptr;
 }
 
-// Unpacks member after member, keeping nothing, until the bytes end: true when every one is
-// whole and nothing follows the last.
-bool unpacksWhole(const Zlib& zlib, const unsigned char* bytes, std::size_t size) {
+// Unpacks the first member, keeping nothing: false only where zlib finds its data corrupt.
+// A member cut short is gzip data all the same, and so is one whole member whatever
+// follows it (zero bytes, more members), as gzip -dc reads them.
+bool firstMemberSound(const Zlib& zlib, const unsigned char* bytes, std::size_t size) {
     static unsigned char scratch[32768];
     z_stream stream{};
     // 16 + 15: gzip members alone, with the largest window
     if (zlib.inflateInitTwo(&stream, 16 + MAX_WBITS, ZLIB_VERSION, sizeof stream) != Z_OK) {
-        return false;
+        return true; // nothing was learnt beyond the header
     }
     stream.next_in = const_cast<Bytef*>(bytes); // NOLINT: zlib's interface is older than const
     stream.avail_in = static_cast<uInt>(size);
-    bool whole = false;
-    for (;;) {
+    int result = Z_OK;
+    while (result == Z_OK && stream.avail_in != 0) {
         stream.next_out = scratch;
         stream.avail_out = sizeof scratch;
-        const int result = zlib.inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) {
-            if (stream.avail_in == 0) {
-                whole = true;
-                break;
-            }
-            if (zlib.inflateReset(&stream) != Z_OK) {
-                break;
-            }
-        } else if (result != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0)) {
-            break; // corrupt, or cut short
-        }
+        result = zlib.inflate(&stream, Z_NO_FLUSH);
     }
     (void)zlib.inflateEnd(&stream);
-    return whole;
+    return result != Z_DATA_ERROR;
 }
 
 } // namespace
 
-bool isWholeGzip(const unsigned char* bytes, std::size_t size) {
+bool isGzipData(const unsigned char* bytes, std::size_t size) {
     if (!hasGzipHeader(bytes, size)) {
         return false;
     }
@@ -102,9 +92,9 @@ bool isWholeGzip(const unsigned char* bytes, std::size_t size) {
         }
         return true;
     }
-    const bool whole = unpacksWhole(zlib, bytes, size);
+    const bool sound = firstMemberSound(zlib, bytes, size);
     (void)dlclose(zlib.library);
-    return whole;
+    return sound;
 }
 
 } // namespace cellfit

@@ -1,4 +1,4 @@
-// Whether bytes are whole gzip data: for cellfit, to tell a gzipped font from a headerless
+// Whether bytes are gzip data: for cellfit, to tell a gzipped font from a headerless
 // one. zlib is loaded only for bytes that begin as gzip data, so that a plain conversion
 // loads nothing but the C library.
 #pragma once
@@ -7,11 +7,12 @@
 
 namespace cellfit {
 
-// True when `bytes` are one or more whole gzip members, to the last byte, as zlib unpacks
-// them: each with a header of the deflate method, deflate data that unpacks, and a trailer
-// whose CRC-32 and length are those of what it unpacked to. Where zlib (libz.so.1) cannot
-// be loaded, true for bytes that begin with a well-formed gzip header, which is all that
-// can be told then.
-bool isWholeGzip(const unsigned char* bytes, std::size_t size);
+// True when `bytes` are gzip data as gzip -dc tells it: they begin with a well-formed gzip header
+// (the magic, the deflate method, no reserved flag), and zlib (libz.so.1), where it can be loaded,
+// finds no fault in the first member's data before the bytes end. So a whole member followed by
+// zero bytes or by more members is gzip data, and so is a member cut short, with zlib or without
+// it; bytes that only begin as a header, with data zlib refuses after it, are not, where zlib can
+// tell.
+bool isGzipData(const unsigned char* bytes, std::size_t size);
 
 } // namespace cellfit

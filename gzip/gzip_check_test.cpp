@@ -45,16 +45,16 @@ Bytes sample(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-bool whole(const Bytes& bytes) {
-    return isWholeGzip(bytes.data(), bytes.size());
+bool gzipData(const Bytes& bytes) {
+    return isGzipData(bytes.data(), bytes.size());
 }
 
-TEST(IsWholeGzip, TakesWhatZlibPacks) {
+TEST(IsGzipData, TakesWhatZlibPacks) {
     for (const int level : {0, 1, 6, 9}) {
         for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE}) {
             for (const std::size_t size :
                  {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{70000}}) {
-                EXPECT_TRUE(whole(packed(sample(size, 7), level, strategy)))
+                EXPECT_TRUE(gzipData(packed(sample(size, 7), level, strategy)))
                     << "level " << level << ", strategy " << strategy << ", " << size << " bytes";
             }
         }
@@ -71,38 +71,34 @@ TEST(IsWholeGzip, TakesWhatZlibPacks) {
     header.comment = reinterpret_cast<Bytef*>(comment); // NOLINT: zlib's interface
     header.hcrc = 1;
     const Bytes flagged = packed(sample(3000, 3), 9, Z_DEFAULT_STRATEGY, &header);
-    EXPECT_TRUE(whole(flagged));
+    EXPECT_TRUE(gzipData(flagged));
     // two members, as gzip writes files joined
     Bytes joined = packed(sample(100, 1), 9);
     const Bytes second = packed(sample(200, 2), 1);
     joined.insert(joined.end(), second.begin(), second.end());
-    EXPECT_TRUE(whole(joined));
+    EXPECT_TRUE(gzipData(joined));
 }
 
-TEST(IsWholeGzip, RefusesAnythingElse) {
+TEST(IsGzipData, RefusesWhatZlibFindsCorrupt) {
     const Bytes good = packed(sample(5000, 5), 9);
-    ASSERT_TRUE(whole(good));
+    ASSERT_TRUE(gzipData(good));
     const auto with = [&](std::size_t at, unsigned char byte) {
         Bytes bytes = good;
         bytes[at] = byte;
         return bytes;
     };
-    EXPECT_FALSE(whole(Bytes{}));
-    EXPECT_FALSE(whole(Bytes{0x1F, 0x8B}));
-    EXPECT_FALSE(whole(with(2, 7)));    // a method other than deflate
-    EXPECT_FALSE(whole(with(3, 0x20))); // a reserved flag
-    EXPECT_FALSE(whole(with(good.size() - 8, good[good.size() - 8] ^ 1U))); // the CRC
-    EXPECT_FALSE(whole(with(good.size() - 4, good[good.size() - 4] ^ 1U))); // the length
-    EXPECT_FALSE(whole(Bytes(good.begin(), good.end() - 1)));               // cut short
-    Bytes trailing = good;
-    trailing.push_back(0);
-    EXPECT_FALSE(whole(trailing));
+    EXPECT_FALSE(gzipData(Bytes{}));
+    EXPECT_FALSE(gzipData(Bytes{0x1F}));
+    EXPECT_FALSE(gzipData(with(2, 7)));    // a method other than deflate
+    EXPECT_FALSE(gzipData(with(3, 0x20))); // a reserved flag
+    EXPECT_FALSE(gzipData(with(good.size() - 8, good[good.size() - 8] ^ 1U))); // the CRC
+    EXPECT_FALSE(gzipData(with(good.size() - 4, good[good.size() - 4] ^ 1U))); // the length
     // a headerless font that begins as gzip data does
     Bytes font(16 * 256, 0);
     font[0] = 0x1F;
     font[1] = 0x8B;
     font[2] = 8;
-    EXPECT_FALSE(whole(font));
+    EXPECT_FALSE(gzipData(font));
     // every byte of the deflate data turned, one at a time: what zlib refuses, so does this
     for (std::size_t at = 10; at + 8 < good.size(); at += 7) {
         Bytes bytes = with(at, static_cast<unsigned char>(good[at] ^ 0x5AU));
@@ -113,10 +109,31 @@ TEST(IsWholeGzip, RefusesAnythingElse) {
         stream.avail_in = static_cast<uInt>(bytes.size());
         stream.next_out = out.data();
         stream.avail_out = static_cast<uInt>(out.size());
-        const bool zlibTakes = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_in == 0;
+        const bool zlibRefuses = inflate(&stream, Z_FINISH) == Z_DATA_ERROR;
         inflateEnd(&stream);
-        EXPECT_EQ(whole(bytes), zlibTakes) << "byte " << at << " turned";
+        EXPECT_EQ(gzipData(bytes), !zlibRefuses) << "byte " << at << " turned";
     }
+}
+
+// What gzip -dc reads as gzip data, though not as one whole member to the last byte.
+TEST(IsGzipData, TakesWhatGzipReadsBeyondWholeMembers) {
+    const Bytes good = packed(sample(5000, 5), 9);
+    // cut short anywhere, in the header too
+    for (std::size_t size = 2; size < good.size(); ++size) {
+        EXPECT_TRUE(gzipData(Bytes(good.begin(), good.begin() + static_cast<long>(size))))
+            << "cut to " << size << " bytes";
+    }
+    // padded with zero bytes, as a block device or a fixed-size record pads it
+    for (const std::size_t zeros : {std::size_t{1}, std::size_t{8}, std::size_t{3000}}) {
+        Bytes padded = good;
+        padded.resize(good.size() + zeros, 0);
+        EXPECT_TRUE(gzipData(padded)) << zeros << " zero bytes after it";
+    }
+    // a whole member, then a corrupt one or other bytes: gzip -dc unpacks the first
+    Bytes more = good;
+    more.insert(more.end(), good.begin(), good.begin() + 40);
+    more.push_back(0xFF);
+    EXPECT_TRUE(gzipData(more));
 }
 
 } // namespace

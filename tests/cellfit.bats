@@ -130,6 +130,14 @@ CASES
     gzip -9nc fx/psf1-256.psf >psf1.gz
     { gzip -9nc fx/psf2-w8.psf; gzip -1nc fx/psf2-w8.psf; } >joined.gz
     cp "$SAMPLE" frame.font && gzip -9 frame.font # a member that carries its file's name
+    # what gzip -dc reads as gzip data too: a member padded with zero bytes to 2048, as a
+    # fixed-size record pads it (gzip -dc takes it, status 0), and members cut short
+    # (gzip -dc: "unexpected end of file"), in the deflate data and in the header
+    { cat sample.gz; head -c $((2048 - $(stat -c %s sample.gz))) /dev/zero; } >padded.gz
+    gzip -dc padded.gz | cmp - "$SAMPLE" || return 1
+    head -c $(($(stat -c %s sample.gz) - 1)) sample.gz >cut.gz
+    head -c 600 sample.gz >cut-in-data.gz
+    head -c 6 sample.gz >cut-in-header.gz
     # a valid stream whose first back-reference reaches its first byte, which zlib's deflate
     # never writes: a stored block of "ab", then a fixed block that copies it 40 times
     python3 -c '
@@ -167,6 +175,10 @@ sys.stdout.buffer.write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + body + byt
         joined.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
         frame.font.gz          Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
         backreference.gz       Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        padded.gz              Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        cut.gz                 Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        cut-in-data.gz         Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
+        cut-in-header.gz       Input file %s is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n
 CASES
         [ "$(cat existing)" = old ] && [ ! -e new.font ] || return 1
     done
@@ -174,8 +186,8 @@ CASES
 
 @test "a headerless font that only begins as a PSF font or gzip data is converted as ever" {
     # the first bytes of glyph 0 made PSF1's, PSF2's and gzip's magic; sizes that do not agree
-    # (PSF1 of 16 lines: 4100 bytes, not 4096), a PSF font with bytes after it, and gzip data
-    # cut short
+    # (PSF1 of 16 lines: 4100 bytes, not 4096), a PSF font with bytes after it, and a gzip
+    # header followed by data zlib refuses
     python3 "$SOURCE_DIR/tests/psffont.py" make fx
     while read -r name bytes; do
         { printf "$bytes"; tail -c +$(($(printf "$bytes" | wc -c) + 1)) "$SAMPLE"; } >"$name"
@@ -185,8 +197,6 @@ psf2-magic \x72\xb5\x4a\x86\x00\x00\x00\x00\x20\x00\x00\x00
 gzip-magic \x1f\x8b\x08\x00
 CASES
     { cat fx/psf1-256.psf; printf 'x'; } >psf-and-more
-    gzip -9nc "$SAMPLE" >whole.gz
-    head -c $(($(stat -c %s whole.gz) - 1)) whole.gz >cut.gz
     # what zlib refuses: a header whose own CRC (FHCRC) is wrong, and a stored block whose
     # length and its one's complement disagree
     python3 -c '
@@ -200,7 +210,7 @@ open("bad-header-crc.gz", "wb").write(header + struct.pack("<H", good_crc ^ 1) +
 stored = bytes([0x01]) + struct.pack("<HH", len(font), (len(font) ^ 0xFFFF) ^ 1) + font
 open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + stored + trailer)
 ' "$SAMPLE"
-    for infile in psf1-magic psf2-magic gzip-magic psf-and-more cut.gz bad-header-crc.gz \
+    for infile in psf1-magic psf2-magic gzip-magic psf-and-more bad-header-crc.gz \
         bad-stored-length.gz; do
         rm -f out.font
         height=$(($(stat -c %s "$infile") / 256))
@@ -215,6 +225,8 @@ open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0,
     need_strace || return 1
     gzip -9nc "$SAMPLE" >sample.gz
     { printf '\x1f\x8b\x08\x00'; tail -c +5 "$SAMPLE"; } >gzip-magic
+    { cat sample.gz; head -c $((2048 - $(stat -c %s sample.gz))) /dev/zero; } >padded.gz
+    head -c 600 sample.gz >cut.gz
     # a plain conversion never opens zlib, and gzip data does
     runner=("${traced[@]}" -f -o trace -e trace=openat timeout 10)
     run_cellfit "$SAMPLE" plain.font 14
@@ -225,14 +237,15 @@ open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0,
         return 1
     grep -q 'libz\.so\.1' trace || { echo "gzip data was not told through zlib"; return 1; }
     # zlib made unloadable, in a mount namespace of the test's own: gzip data is still
-    # refused, and so is a headerless font that begins with a gzip header
+    # refused, padded or cut short as with zlib, and so is a headerless font that begins
+    # with a gzip header
     # (every architecture's, as the binary may be another's than this machine's)
     zlibs=$(ldconfig -p | awk '/^[[:space:]]*libz\.so\.1 / {print $NF}' | xargs -r realpath | sort -u)
     [ -n "$zlibs" ] || { echo "no libz.so.1 found"; return 1; }
     runner=(unshare -m sh -c 'for zlib in $ZLIBS; do mount --bind /dev/null "$zlib" || exit 1; done
         exec "$@"' sh)
     export ZLIBS=$zlibs
-    for infile in sample.gz gzip-magic; do
+    for infile in sample.gz padded.gz cut.gz gzip-magic; do
         run_cellfit "$infile" out.font 14
         expect 255 "$BANNER" "Input file $infile is gzip data: unpack it with gunzip, or give it to cellfit-psf if it is a PSF font\n" ||
             return 1
