@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
             reportInput(font);
             reportLineDrawing(font, buffers.newFont, sizeof buffers.newFont);
         }
+        warnOfIgnoredBytes(font);
         warnForConsole(font);
         return 0;
     }
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     // A quiet run, one of a batch, says only what went wrong; -i warns all the same.
     if (!run.quiet) {
         reportInput(font);
+        warnOfIgnoredBytes(font);
         warnForConsole(font);
     }
     checkWidth(height, font.psf.width, run.heightText);

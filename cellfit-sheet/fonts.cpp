@@ -16,6 +16,7 @@ LoadedFont loadInto(const char* path, unsigned codepageHeight, FontBuffer& buffe
         reportFailure(font.name,
                       "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
     }
+    warnOfIgnoredBytes(font);
     return font;
 }
 

@@ -20,14 +20,15 @@ FontFileProblem readFontFrom(int handle, FontBuffer& buffer, FontFile& file) {
         return FontFileProblem::CannotRead;
     }
     const auto size = static_cast<std::size_t>(count);
-    file = FontFile{packedBytes, size, packingOf(packedBytes, size)};
+    file = FontFile{packedBytes, size, packingOf(packedBytes, size), 0};
     if (size > maxFontFileBytes) {
         return FontFileProblem::TooBig;
     }
     if (file.packing == Packing::None) {
         return FontFileProblem::None;
     }
-    switch (unpack(file.packing, packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size)) {
+    switch (unpack(file.packing, packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size,
+                   file.ignoredBytes)) {
     case UnpackResult::Done:
         file.bytes = buffer.unpacked;
         return FontFileProblem::None;
@@ -35,6 +36,8 @@ FontFileProblem readFontFrom(int handle, FontBuffer& buffer, FontFile& file) {
         return FontFileProblem::TooBig;
     case UnpackResult::Truncated:
         return FontFileProblem::Truncated;
+    case UnpackResult::OverLimit:
+        return FontFileProblem::OverLimit;
     case UnpackResult::NoLibrary:
         return FontFileProblem::NoLibrary;
     case UnpackResult::Corrupt:
@@ -71,6 +74,11 @@ void describeFontFileProblem(FontFileProblem problem, Packing packing, char* tex
         return;
     case FontFileProblem::Truncated:
         (void)std::snprintf(text, room, "truncated %s data", kind);
+        return;
+    case FontFileProblem::OverLimit:
+        (void)std::snprintf(text, room,
+                            "%s data that needs more than %u MiB to unpack, more than %s allows",
+                            kind, xzMemoryLimitMiB, commandName);
         return;
     case FontFileProblem::NoLibrary:
         (void)std::snprintf(text, room, "%s data, and %s, which unpacks it, cannot be loaded", kind,

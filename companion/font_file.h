@@ -17,6 +17,7 @@ enum class FontFileProblem : unsigned char {
     TooBig,
     Corrupt,
     Truncated,
+    OverLimit,
     NoLibrary
 };
 
@@ -31,7 +32,8 @@ struct FontBuffer {
 struct FontFile {
     const unsigned char* bytes; // unpacked, in the buffer it was read into
     std::size_t size;
-    Packing packing; // what it was packed as, if it was
+    Packing packing;          // what it was packed as, if it was
+    std::size_t ignoredBytes; // after the packed data, passed over as setfont passes them
 };
 
 // Reads `path` whole into `buffer`, standard input for "-", and unpacks it if it is packed. On

@@ -96,6 +96,7 @@ LoadedFont takeCodepage(const FontFile& file, const char* name, unsigned codepag
     font.isPsf = true;
     font.codepageHeight = codepageHeight;
     font.packing = file.packing;
+    font.ignoredBytes = file.ignoredBytes;
     font.glyphs = cellsOf(font.psf);
     return font;
 }
@@ -118,6 +119,7 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
     font.name = name;
     font.isPsf = true;
     font.packing = file.packing;
+    font.ignoredBytes = file.ignoredBytes;
     font.glyphs = cellsOf(font.psf);
     return font;
 }
@@ -130,12 +132,23 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     LoadedFont font{};
     font.name = name;
     font.packing = file.packing;
+    font.ignoredBytes = file.ignoredBytes;
     font.glyphs = GlyphCells{file.bytes, glyphCount, 8, 1,
                              static_cast<std::size_t>(heightFromSize(file.size))};
     return font;
 }
 
 } // namespace
+
+void warnOfIgnoredBytes(const LoadedFont& font) {
+    if (font.ignoredBytes != 0) {
+        char text[96];
+        (void)std::snprintf(text, sizeof text, "%zu byte%s after the end of the %s data ignored",
+                            font.ignoredBytes, font.ignoredBytes == 1 ? "" : "s",
+                            packingName(font.packing));
+        warn(font.name, text);
+    }
+}
 
 LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer) {
     const char* path = lookUp(typed, buffer.foundPath);

@@ -8,12 +8,13 @@
 namespace cellfit {
 
 struct LoadedFont {
-    const char* name;        // as messages name it: "standard input", or the file found
-    PsfFont psf;             // the PSF font, when it is one
-    bool isPsf;              // else a headerless font of 256 glyphs
-    Packing packing;         // what it was packed as, if it was
-    unsigned codepageHeight; // the font of a codepage file it is, by its height; else 0
-    GlyphCells glyphs;       // in the buffer the font was loaded into
+    const char* name;         // as messages name it: "standard input", or the file found
+    PsfFont psf;              // the PSF font, when it is one
+    bool isPsf;               // else a headerless font of 256 glyphs
+    Packing packing;          // what it was packed as, if it was
+    unsigned codepageHeight;  // the font of a codepage file it is, by its height; else 0
+    GlyphCells glyphs;        // in the buffer the font was loaded into
+    std::size_t ignoredBytes; // after its packed data, passed over as setfont passes them
 };
 
 // A PSF font, packed or not, from the path `typed` ("-" for standard input), read into
@@ -28,5 +29,8 @@ LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& b
 // A PSF font, known by its magic, a codepage file's font, or else a headerless one, packed
 // or not, from `typed`, looked for as loadPsfFont looks.
 LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer);
+
+// "warning: N bytes after the end of the KIND data ignored", where the font had such.
+void warnOfIgnoredBytes(const LoadedFont& font);
 
 } // namespace cellfit

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!gzipData || isGzip(data, size));
     if (isGzip(data, size)) {
         std::size_t unpackedSize = 0;
-        const GunzipResult result = gunzip(data, size, unpacked, capacity, unpackedSize);
+        std::size_t ignored = 0;
+        const GunzipResult result = gunzip(data, size, unpacked, capacity, unpackedSize, ignored);
         check(gzipData || (result != GunzipResult::Done && result != GunzipResult::Truncated));
         if (result != GunzipResult::Done) {
             return 0;

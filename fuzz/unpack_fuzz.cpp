@@ -1,7 +1,8 @@
 // What must hold for any bytes a companion reads as a font file: packed data is unpacked
 // within its bound and never past it, the same bytes whatever the room, as long as they
 // fit; what is unpacked whole is what the packer's own command-line tool unpacks (bzip2,
-// xz, zstd, gzip -dc); and a codepage file's chosen font lies within its bytes.
+// xz, zstd, gzip -dc), bytes passed over after it or not; and a codepage file's chosen font lies
+// within its bytes.
 #include "fuzz/program_run.h"
 #include "psf/codepage.h"
 #include "unpack/unpack.h"
@@ -23,9 +24,9 @@ constexpr std::size_t room = std::size_t{1} << 16U;
 // Unpacks into a buffer of exactly `capacity` bytes, so that a write past it is caught.
 UnpackResult unpackInto(Packing packing, const std::uint8_t* data, std::size_t size,
                         std::size_t capacity, std::unique_ptr<unsigned char[]>& out,
-                        std::size_t& unpacked) {
+                        std::size_t& unpacked, std::size_t& ignored) {
     out.reset(new unsigned char[capacity == 0 ? 1 : capacity]);
-    return unpack(packing, data, size, out.get(), capacity, unpacked);
+    return unpack(packing, data, size, out.get(), capacity, unpacked, ignored);
 }
 
 // What the packer's tool unpacks `data` to, or false where it refuses it: the tool is
@@ -71,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::unique_ptr<unsigned char[]> out;
     std::size_t unpacked = 0;
-    const UnpackResult result = unpackInto(packing, data, size, room, out, unpacked);
-    check(unpacked <= room && result != UnpackResult::NoLibrary,
+    std::size_t ignored = 0;
+    const UnpackResult result = unpackInto(packing, data, size, room, out, unpacked, ignored);
+    check(unpacked <= room && ignored <= size && result != UnpackResult::NoLibrary,
           "unpacked within the room, its library loaded");
     if (result != UnpackResult::Done) {
         return 0;
@@ -81,17 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t exactRoom = unpacked;
     std::unique_ptr<unsigned char[]> exact;
     std::size_t exactSize = 0;
-    check(unpackInto(packing, data, size, exactRoom, exact, exactSize) == UnpackResult::Done &&
-              exactSize == unpacked && std::memcmp(exact.get(), out.get(), unpacked) == 0,
+    std::size_t exactIgnored = 0;
+    check(unpackInto(packing, data, size, exactRoom, exact, exactSize, exactIgnored) ==
+                  UnpackResult::Done &&
+              exactSize == unpacked && exactIgnored == ignored &&
+              std::memcmp(exact.get(), out.get(), unpacked) == 0,
           "the same bytes in a buffer of their size");
     if (exactRoom != 0) {
-        check(unpackInto(packing, data, size, exactRoom - 1, exact, exactSize) ==
+        check(unpackInto(packing, data, size, exactRoom - 1, exact, exactSize, exactIgnored) ==
                   UnpackResult::TooBig,
               "one byte less is too little");
     }
     std::unique_ptr<unsigned char[]> theirs;
     std::size_t theirSize = 0;
-    check(toolUnpacks(packing, data, size, theirs, theirSize) && theirSize == unpacked &&
+    // Bytes passed over after the data the tool may refuse, with a failing status, but only
+    // once it has written out all it unpacked before them.
+    const bool toolDone = toolUnpacks(packing, data, size, theirs, theirSize);
+    check((toolDone || ignored != 0) && theirSize == unpacked &&
               std::memcmp(theirs.get(), out.get(), unpacked) == 0,
           "what the packer's tool unpacks");
     return 0;

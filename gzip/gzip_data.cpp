@@ -21,7 +21,8 @@ bool isGzip(const unsigned char* bytes, std::size_t size) {
 }
 
 GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                    std::size_t capacity, std::size_t& unpackedSize) {
+                    std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
+    ignoredSize = 0;
     z_stream stream{};
     if (inflateInit2(&stream, gzipWindow) != Z_OK) {
         return GunzipResult::Corrupt;
@@ -52,7 +53,11 @@ GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigne
             if (stream.avail_in == 0) {
                 break;
             }
-            if (!isGzip(stream.next_in, stream.avail_in) || inflateReset(&stream) != Z_OK) {
+            if (!isGzip(stream.next_in, stream.avail_in)) {
+                ignoredSize = stream.avail_in;
+                break;
+            }
+            if (inflateReset(&stream) != Z_OK) {
                 result = GunzipResult::Corrupt;
                 break;
             }

@@ -12,9 +12,10 @@ enum class GunzipResult : unsigned char { Done, Corrupt, Truncated, TooBig };
 
 // Unpacks every gzip member in `packed` into `out`, which holds `capacity` bytes and is
 // never written past them; more than that is TooBig. `unpackedSize` is the count of bytes
-// unpacked.
+// unpacked. Bytes after a member that begin no other are passed over, as gzip -dc passes
+// them over, and counted in `ignoredSize`.
 GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                    std::size_t capacity, std::size_t& unpackedSize);
+                    std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 
 // The most bytes that gzipBest can make of `size` bytes: zlib's compressBound, which a test
 // holds this to, and gzip's header and trailer. A constant, so that buffers can be sized by it.

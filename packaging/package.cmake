@@ -17,12 +17,17 @@ function(cellfit_gzip source output)
         VERBATIM)
 endfunction()
 
-# The manual pages take the version from the project, as everything else does.
+# The manual pages carry the version in their title line, so that the source tree's read
+# with man -l as the installed ones do; a page of another version than the project's stops
+# the build.
 set(manual_pages cellfit.1 cellfit-psf.1 cellfit-sheet.1)
 set(compressed)
-set(CELLFIT_VERSION ${PROJECT_VERSION})
 foreach(page ${manual_pages})
-    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/man/${page} @ONLY)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${page} title REGEX "^\\.TH ")
+    if(NOT title MATCHES "\"Cellfit ${PROJECT_VERSION}\"")
+        message(FATAL_ERROR "man/${page}: the title line is not of Cellfit ${PROJECT_VERSION}: ${title}")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${packaging_out}/man/${page} COPYONLY)
     cellfit_gzip(${packaging_out}/man/${page} ${packaging_out}/${page}.gz)
     list(APPEND compressed ${packaging_out}/${page}.gz)
 endforeach()

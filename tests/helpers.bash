@@ -112,6 +112,15 @@ require() {
     fi
 }
 
+# commands_here NAME...: true when every one of the commands is here (command -v alone is
+# true when any one is).
+commands_here() {
+    local name
+    for name; do
+        command -v "$name" >/dev/null || return 1
+    done
+}
+
 need_root() {
     require "root (to drop privileges or mount)" test "$(id -u)" -eq 0
 }

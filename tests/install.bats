@@ -34,6 +34,57 @@ load helpers
     done <reasons
 }
 
+# The page's text as man renders it, one line for each paragraph's line as wide as it takes.
+rendered_page() {
+    MANWIDTH=1000 man -l "$SOURCE_DIR/man/$1.1" 2>/dev/null
+}
+
+@test "cellfit-sheet(1)'s size of a headerless font's picture is the size drawn" {
+    require "man (man-db)" command -v man || return 1
+    sizes=$(rendered_page cellfit-sheet | sed -n 's/.*a picture \([0-9]*\) pixels wide and 16×(3H+1)+\([0-9]*\) pixels high.*/\1 \2/p')
+    [ -n "$sizes" ] || { echo "no size in the page"; return 1; }
+    read -r wide extra <<<"$sizes"
+    for height in 4 8 16 32; do
+        head -c $((256 * height)) /dev/zero >font
+        "$CELLFIT_SHEET" font sheet.png
+        [ "$(python3 "$SOURCE_DIR/tests/png_pixels.py" sheet.png)" = "$wide $((16 * (3 * height + 1) + extra))" ] ||
+            { echo "height $height: $(python3 "$SOURCE_DIR/tests/png_pixels.py" sheet.png)"; return 1; }
+    done
+}
+
+@test "cellfit-psf(1)'s refused runs print the lines it shows, as many as it says" {
+    require "man (man-db)" command -v man || return 1
+    require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Uni3-TerminusBold32x16.psf.gz
+    # the example's lines, each joined to the next that the page broke off it
+    rendered_page cellfit-psf | sed -n '/^ *\$ cellfit-psf Uni3-TerminusBold32x16 o 32x16$/,/^ *(/p' |
+        sed 's/^ *//' >example
+    [ "$(tail -n 1 example)" = "(three lines, the first two broken here)." ] || { cat example; return 1; }
+    sed '1d;$d' example | sed -e :a -e '$!N; s/\n\([^c]\)/ \1/; ta' -e 'P;D' >expected
+    [ "$(wc -l <expected)" -eq 3 ] || { cat expected; return 1; }
+    status=0
+    "$CELLFIT_PSF" Uni3-TerminusBold32x16 o 32x16 </dev/null 2>stderr || status=$?
+    [ "$status" -eq 1 ] && diff expected stderr && [ ! -e o ] || return 1
+    # refused by its command line: the one line, and nothing read
+    rendered_page cellfit-psf | grep -q 'so a run it refuses prints that one line (and the Try line, for a wrong command line) and reads nothing' ||
+        return 1
+    status=0
+    "$CELLFIT_PSF" /nonexistent/font o 33 </dev/null 2>stderr || status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <stderr)" -eq 1 ] && [ ! -e o ] || { cat stderr; return 1; }
+    status=0
+    "$CELLFIT_PSF" -x /nonexistent/font o 14 </dev/null 2>stderr || status=$?
+    [ "$status" -eq 2 ] && [ "$(wc -l <stderr)" -eq 2 ] && grep -q "^Try 'cellfit-psf --help'.$" stderr
+}
+
+@test "the source tree's pages read with man -l, the version in place" {
+    require "man (man-db)" command -v man || return 1
+    for page in cellfit cellfit-psf cellfit-sheet; do
+        header=$(rendered_page $page | head -n 1)
+        footer=$(rendered_page $page | tail -n 1)
+        if grep -q '@' <<<"$header$footer"; then echo "$page: $footer"; return 1; fi
+        grep -q "Cellfit $(project_version)" <<<"$footer" || { echo "$page: $footer"; return 1; }
+    done
+}
+
 @test "the install puts the commands and their pages in place" {
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
     (cd prefix && find . -type f | sort) >installed
@@ -49,9 +100,8 @@ load helpers
     [ -x prefix/bin/cellfit-sheet ]
     [ -x prefix/bin/cellfit-psf ]
     for page in cellfit cellfit-psf cellfit-sheet; do
-        sed "s/@CELLFIT_VERSION@/$(project_version)/" "$SOURCE_DIR/man/$page.1" >"$page.1"
-        zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$page.1" || return 1
-        ! grep -q @CELLFIT_VERSION@ "$page.1" || return 1
+        zcat "prefix/share/man/man1/$page.1.gz" | cmp - "$SOURCE_DIR/man/$page.1" || return 1
+        grep -q "^\.TH .* \"Cellfit $(project_version)\" " "$SOURCE_DIR/man/$page.1" || return 1
     done
     run_cellfit_installed() { "$WORK/prefix/bin/cellfit" "$@"; }
     run_cellfit_installed "$SAMPLE" out.font 14 2>/dev/null

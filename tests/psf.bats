@@ -178,7 +178,8 @@ CASES
     head -c 300 font.gz >truncated.gz
     # a byte in the middle of the packed data turned
     python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[len(d) // 2] ^= 0x55; sys.stdout.buffer.write(d)' font.gz >corrupt.gz
-    { cat font.gz; printf 'trailing'; } >trailing.gz
+    # a whole member, and the next cut short after its magic
+    { cat font.gz; printf '\x1f\x8b'; } >member-cut.gz
     # the reader's reasons, but for an empty file, which the command tells as such
     cases=$(awk -F'\t' '$2 == "bad" { print "fx/" $1 ".psf|" ($1 == "empty" ? "empty file, not a font" : $3) }' \
         "$FX/manifest.tsv")
@@ -192,7 +193,7 @@ CASES
     cases+=$'\n'"unpacked-past.gz|bigger than 4 MiB, packed or unpacked"
     cases+=$'\n'"truncated.gz|truncated gzip data"
     cases+=$'\n'"corrupt.gz|corrupt gzip data"
-    cases+=$'\n'"trailing.gz|corrupt gzip data"
+    cases+=$'\n'"member-cut.gz|truncated gzip data"
     cases+=$'\n'"./missing|No such file or directory"
     cases+=$'\n'".|Is a directory"
     while IFS='|' read -r infile reason; do
@@ -207,17 +208,18 @@ CASES
 }
 
 @test "a font packed by bzip2, xz or zstd is read as setfont reads it, whole or refused" {
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     make_fixtures
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
     printf 'old' >existing
     run_psf -q "$FX/psf2-w8.psf" expected.psf 14
     head -c $((5 << 20)) /dev/zero >zeros
     # kind|tool that packs; each packed whole, as two streams one after another, cut short,
-    # with a byte turned, and as a bomb of 5 MiB
+    # a whole stream and the next cut short, with a byte turned, and as a bomb of 5 MiB
     while IFS='|' read -r kind pack; do
         $pack <"$FX/psf2-w8.psf" >font.$kind
         cat font.$kind font.$kind >two.$kind
         head -c 300 font.$kind >truncated.$kind
+        { cat font.$kind; head -c 300 font.$kind; } >second-truncated.$kind
         python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[len(d) // 2] ^= 0x55; sys.stdout.buffer.write(d)' \
             font.$kind >corrupt.$kind
         $pack <zeros >bomb.$kind
@@ -229,8 +231,8 @@ CASES
         # two streams are two fonts one after the other: more than the font, as for gzip
         run_psf -i two.$kind
         [ "$status" -eq 0 ] && grep -q 'bytes after the end of the font' stderr || { cat stderr; return 1; }
-        for bad in "truncated|truncated $kind data" "corrupt|corrupt $kind data" \
-            "bomb|bigger than 4 MiB, packed or unpacked"; do
+        for bad in "truncated|truncated $kind data" "second-truncated|truncated $kind data" \
+            "corrupt|corrupt $kind data" "bomb|bigger than 4 MiB, packed or unpacked"; do
             run_psf "${bad%%|*}.$kind" existing 14
             expect 1 "cellfit-psf: ${bad%%|*}.$kind: ${bad#*|}\n" || return 1
         done
@@ -240,6 +242,59 @@ bzip2|bzip2 -c
 xz|xz -c
 zstd|zstd -qc
 KINDS
+}
+
+@test "bytes after a whole packed font are passed over as setfont passes them, with a warning" {
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
+    make_fixtures
+    run_psf -q "$FX/psf2-w8.psf" expected.psf 14
+    printf 'GARBAGE!' >garbage
+    head -c 512 /dev/zero >zeros
+    printf '\0\0\0' >three-zeros
+    # each packing with other bytes after it: its tool writes out the whole font first, as
+    # setfont, which reads what the tool writes, loads it; xz's own padding, zero bytes in
+    # fours, is part of its data
+    for pack in "gzip -9nc|gzip|gzipped" "bzip2 -c|bzip2|bzip2-packed" "xz -c|xz|xz-packed" \
+        "zstd -qc|zstd|zstd-packed"; do
+        IFS='|' read -r packer kind shown <<<"$pack"
+        $packer <"$FX/psf2-w8.psf" >font.$kind
+        for tail in "garbage|8 bytes" "zeros|512 bytes" "three-zeros|3 bytes"; do
+            cat font.$kind "${tail%%|*}" >padded
+            $kind -dc <padded 2>/dev/null | cmp - "$FX/psf2-w8.psf" || { echo "$kind's tool"; return 1; }
+            warning="cellfit-psf: padded: warning: ${tail#*|} after the end of the $kind data ignored\n"
+            [ "$kind|${tail%%|*}" != "xz|zeros" ] || warning=
+            run_psf -i padded
+            expect 0 "$(report padded 2 256 8 16 1 ", $shown")$(drawing_line padded "by the Unicode table" 0)$warning" ||
+                { echo "$kind, ${tail%%|*}"; return 1; }
+            run_psf -f padded out.psf 14
+            [ "$status" -eq 0 ] && same_bytes expected.psf out.psf || return 1
+            [ "$(grep -c warning stderr)" -eq "$([ -n "$warning" ] && echo 1 || echo 0)" ] || return 1
+            run_psf -qf padded out.psf 14
+            expect 0 "" || return 1
+        done
+    done
+    # a sheet of it says the same
+    cat font.gzip garbage >padded
+    status=0
+    "$CELLFIT_SHEET" padded sheet.png 2>stderr || status=$?
+    expect 0 "cellfit-sheet: padded: warning: 8 bytes after the end of the gzip data ignored\n"
+}
+
+@test "pzstd's skippable frame is passed over, and xz data over the memory limit is refused as such" {
+    require "zstd's pzstd" commands_here pzstd xz
+    make_fixtures
+    run_psf -q "$FX/psf2-w8.psf" expected.psf 14
+    pzstd -qc <"$FX/psf2-w8.psf" >font.zst
+    # pzstd's frame of its own first, which zstd -dc passes over
+    [ "$(od -An -tx1 -N4 font.zst)" = " 50 2a 4d 18" ] || return 1
+    zstd -dc <font.zst | cmp - "$FX/psf2-w8.psf"
+    run_psf -qf font.zst out.psf 14
+    expect 0 "" && same_bytes expected.psf out.psf || return 1
+    # xz's tool reads it, with more memory than the limit this command sets itself
+    xz -c --lzma2=dict=96MiB <"$FX/psf2-w8.psf" >big.xz
+    xz -dc <big.xz | cmp - "$FX/psf2-w8.psf"
+    run_psf -i big.xz
+    expect 1 "cellfit-psf: big.xz: xz data that needs more than 80 MiB to unpack, more than cellfit-psf allows\n"
 }
 
 @test "zstd data that zstd's own tool refuses is refused as corrupt" {
@@ -743,7 +798,7 @@ input_name() {
     need_tmpfs
     require "a local share directory to mount over" test -d /usr/local/share
     require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     make_fixtures
     codepage_file Code.cp
     # Both directories made ours, in a mount namespace of the test's own: each name below is

@@ -55,9 +55,11 @@ static_assert(std::is_same_v<decltype(&BZ2_bzDecompressInit), int (*)(bz_stream*
 
 } // namespace
 
-// Stream after stream, as bzip2 and pbzip2 write them one after another, to the last byte.
+// Stream after stream, as bzip2 and pbzip2 write them one after another; what follows the
+// last and begins no other is passed over, as bzip2 passes it over.
 UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                         std::size_t capacity, std::size_t& unpackedSize) {
+                         std::size_t capacity, std::size_t& unpackedSize,
+                         std::size_t& ignoredSize) {
     constexpr const char* names[] = {"BZ2_bzDecompressInit", "BZ2_bzDecompress",
                                      "BZ2_bzDecompressEnd"};
     DecompressInit init = nullptr;
@@ -78,6 +80,11 @@ UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, un
     stream.availOut = static_cast<unsigned>(capacity);
     UnpackResult result = UnpackResult::Done;
     while (stream.availIn != 0 && result == UnpackResult::Done) {
+        if (!beginsBzip2Stream(reinterpret_cast<const unsigned char*>(stream.nextIn), // NOLINT
+                               stream.availIn)) {
+            ignoredSize = stream.availIn;
+            break;
+        }
         if (init(&stream, 0, 0) != bzOk) {
             return UnpackResult::Corrupt;
         }

@@ -1,16 +1,22 @@
 // The unpackers whose libraries are loaded when data of their kind comes, each in a file
-// of its own that declares the few entry points of its library it uses; unpack() calls them.
+// of its own that declares the few entry points of its library it uses; unpack() calls them,
+// and each does as it says.
 #pragma once
 
 #include "unpack/unpack.h"
 
 namespace cellfit {
 
+// Whether the bytes begin a stream or frame of the kind: what may follow one, as another.
+bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size);
+bool beginsXzStream(const unsigned char* bytes, std::size_t size);
+bool beginsZstdFrame(const unsigned char* bytes, std::size_t size);
+
 UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                         std::size_t capacity, std::size_t& unpackedSize);
+                         std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                      std::size_t capacity, std::size_t& unpackedSize);
+                      std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                        std::size_t capacity, std::size_t& unpackedSize);
+                        std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 
 } // namespace cellfit

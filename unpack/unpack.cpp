@@ -26,21 +26,36 @@ bool beginsWith(const unsigned char* bytes, std::size_t size, const char* magic,
 
 } // namespace
 
+bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size) {
+    // "BZh" and the block size, 1 to 9 hundred kB
+    return beginsWith(bytes, size, "BZh", 3) && size > 3 && bytes[3] >= '1' && bytes[3] <= '9';
+}
+
+bool beginsXzStream(const unsigned char* bytes, std::size_t size) {
+    return beginsWith(bytes, size,
+                      "\xFD"
+                      "7zXZ\0",
+                      6);
+}
+
+bool beginsZstdFrame(const unsigned char* bytes, std::size_t size) {
+    // a frame, or a skippable frame: 0x184D2A50 to 0x184D2A5F, little-endian
+    return beginsWith(bytes, size, "\x28\xB5\x2F\xFD", 4) ||
+           (size >= 4 && (bytes[0] & 0xF0U) == 0x50 &&
+            beginsWith(bytes + 1, size - 1, "\x2A\x4D\x18", 3));
+}
+
 Packing packingOf(const unsigned char* bytes, std::size_t size) {
     if (isGzip(bytes, size)) {
         return Packing::Gzip;
     }
-    // "BZh" and the block size, 1 to 9 hundred kB
-    if (beginsWith(bytes, size, "BZh", 3) && size > 3 && bytes[3] >= '1' && bytes[3] <= '9') {
+    if (beginsBzip2Stream(bytes, size)) {
         return Packing::Bzip2;
     }
-    if (beginsWith(bytes, size,
-                   "\xFD"
-                   "7zXZ\0",
-                   6)) {
+    if (beginsXzStream(bytes, size)) {
         return Packing::Xz;
     }
-    if (beginsWith(bytes, size, "\x28\xB5\x2F\xFD", 4)) {
+    if (beginsZstdFrame(bytes, size)) {
         return Packing::Zstd;
     }
     return Packing::None;
@@ -79,11 +94,13 @@ const char* libraryOf(Packing packing) {
 }
 
 UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
-                    unsigned char* out, std::size_t capacity, std::size_t& unpackedSize) {
+                    unsigned char* out, std::size_t capacity, std::size_t& unpackedSize,
+                    std::size_t& ignoredSize) {
     unpackedSize = 0;
+    ignoredSize = 0;
     switch (packing) {
     case Packing::Gzip:
-        switch (gunzip(packed, packedSize, out, capacity, unpackedSize)) {
+        switch (gunzip(packed, packedSize, out, capacity, unpackedSize, ignoredSize)) {
         case GunzipResult::Done:
             return UnpackResult::Done;
         case GunzipResult::TooBig:
@@ -95,11 +112,11 @@ UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t pa
         }
         return UnpackResult::Corrupt;
     case Packing::Bzip2:
-        return unpackBzip2(packed, packedSize, out, capacity, unpackedSize);
+        return unpackBzip2(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
     case Packing::Xz:
-        return unpackXz(packed, packedSize, out, capacity, unpackedSize);
+        return unpackXz(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
     case Packing::Zstd:
-        return unpackZstd(packed, packedSize, out, capacity, unpackedSize);
+        return unpackZstd(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
     case Packing::None:
         break;
     }

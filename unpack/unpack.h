@@ -10,7 +10,8 @@ namespace cellfit {
 
 enum class Packing : unsigned char { None, Gzip, Bzip2, Xz, Zstd };
 
-// The packing the bytes begin as, by its magic; None for anything else.
+// The packing the bytes begin as, by its magic (for zstd, a frame or a skippable frame, as
+// pzstd begins with); None for anything else.
 Packing packingOf(const unsigned char* bytes, std::size_t size);
 
 // "gzip", "bzip2", "xz" or "zstd", as messages name the data.
@@ -19,12 +20,20 @@ const char* packingName(Packing packing);
 // The soname of the library that unpacks it, for a message that it cannot be loaded.
 const char* libraryOf(Packing packing);
 
-enum class UnpackResult : unsigned char { Done, Corrupt, Truncated, TooBig, NoLibrary };
+// OverLimit: the data needs more memory to unpack than this program gives it (xz's
+// dictionary), which is no fault of the data.
+enum class UnpackResult : unsigned char { Done, Corrupt, Truncated, TooBig, OverLimit, NoLibrary };
 
-// Unpacks the whole of `packed` (every stream or frame, one after another) into `out`,
-// which holds `capacity` bytes and is never written past them; more than that is TooBig.
-// `unpackedSize` is the count of bytes unpacked.
+// xz data is given at most this much memory to be unpacked with.
+constexpr unsigned xzMemoryLimitMiB = 80;
+
+// Unpacks `packed` into `out`, which holds `capacity` bytes and is never written past them;
+// more than that is TooBig. Every stream or frame is unpacked, one after another, as the
+// packer's own tool unpacks them; bytes after the last that begin no other are passed over,
+// as setfont passes them over, and counted in `ignoredSize`. `unpackedSize` is the count of
+// bytes unpacked.
 UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
-                    unsigned char* out, std::size_t capacity, std::size_t& unpackedSize);
+                    unsigned char* out, std::size_t capacity, std::size_t& unpackedSize,
+                    std::size_t& ignoredSize);
 
 } // namespace cellfit

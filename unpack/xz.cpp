@@ -39,10 +39,11 @@ struct LzmaStream {
 constexpr int lzmaOk = 0;
 constexpr int lzmaStreamEnd = 1;
 constexpr int lzmaUnsupportedCheck = 3;
+constexpr int lzmaMemlimitError = 6;
 constexpr int lzmaBufError = 10;
+constexpr int lzmaProgError = 11;
 constexpr int lzmaFinish = 3;
 constexpr std::uint32_t lzmaTellUnsupportedCheck = 0x02;
-constexpr std::uint32_t lzmaConcatenated = 0x08;
 
 using StreamDecoder = int (*)(LzmaStream*, std::uint64_t memoryLimit, std::uint32_t flags);
 using Code = int (*)(LzmaStream*, int action);
@@ -55,22 +56,34 @@ static_assert(offsetof(LzmaStream, nextOut) == offsetof(lzma_stream, next_out) &
               offsetof(LzmaStream, internal) == offsetof(lzma_stream, internal) &&
               offsetof(LzmaStream, reservedEnums) == offsetof(lzma_stream, reserved_enum1));
 static_assert(lzmaOk == LZMA_OK && lzmaStreamEnd == LZMA_STREAM_END &&
-              lzmaBufError == LZMA_BUF_ERROR && lzmaFinish == LZMA_FINISH &&
-              lzmaConcatenated == LZMA_CONCATENATED && sizeof(lzma_ret) == sizeof(int));
+              lzmaMemlimitError == LZMA_MEMLIMIT_ERROR && lzmaBufError == LZMA_BUF_ERROR &&
+              lzmaProgError == LZMA_PROG_ERROR && lzmaFinish == LZMA_FINISH &&
+              sizeof(lzma_ret) == sizeof(int));
 static_assert(lzmaUnsupportedCheck == LZMA_UNSUPPORTED_CHECK &&
               lzmaTellUnsupportedCheck == LZMA_TELL_UNSUPPORTED_CHECK);
 #endif
 
 // What xz -9e needs to unpack is 65 MiB; a header that asks for more is no font's.
-constexpr std::uint64_t memoryLimit = std::uint64_t{80} << 20U;
+constexpr std::uint64_t memoryLimit = std::uint64_t{xzMemoryLimitMiB} << 20U;
+
+// The zero bytes at `bytes`, of `size`: xz's padding where they come in fours.
+std::size_t zerosAt(const unsigned char* bytes, std::size_t size) {
+    std::size_t count = 0;
+    while (count < size && bytes[count] == 0) {
+        ++count;
+    }
+    return count;
+}
 
 } // namespace
 
-// Every stream, with the padding xz allows between them, to the last byte. A stream whose
-// check this liblzma cannot verify is refused, as xz's own tool refuses it: its data would
-// be taken unchecked.
+// Stream after stream, with the padding xz allows after each (zero bytes, in fours); what
+// follows the last and begins no other is passed over, as xz writes out all it unpacked
+// before it refuses that. Each stream is unpacked on its own, so that where one ends is
+// known. A stream whose check this liblzma cannot verify is refused, as xz's own tool
+// refuses it: its data would be taken unchecked.
 UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                      std::size_t capacity, std::size_t& unpackedSize) {
+                      std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
     constexpr const char* names[] = {"lzma_stream_decoder", "lzma_code", "lzma_end"};
     StreamDecoder decoder = nullptr;
     Code code = nullptr;
@@ -79,27 +92,47 @@ UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsig
         return UnpackResult::NoLibrary;
     }
     LzmaStream stream{};
-    if (decoder(&stream, memoryLimit, lzmaConcatenated | lzmaTellUnsupportedCheck) != lzmaOk) {
-        return UnpackResult::Corrupt;
-    }
     stream.nextIn = packed;
     stream.availIn = packedSize;
     stream.nextOut = out;
     stream.availOut = capacity;
-    int result = lzmaOk;
-    while (result == lzmaOk) {
-        result = code(&stream, lzmaFinish);
+    int result = lzmaStreamEnd;
+    while (result == lzmaStreamEnd) {
+        if (stream.nextIn != packed) {
+            const std::size_t zeros = zerosAt(stream.nextIn, stream.availIn);
+            const unsigned char* next = stream.nextIn + zeros;
+            const std::size_t rest = stream.availIn - zeros;
+            if (zeros % 4 != 0 || !(rest == 0 || beginsXzStream(next, rest))) {
+                ignoredSize = stream.availIn;
+                break;
+            }
+            if (rest == 0) {
+                break;
+            }
+            stream.nextIn = next;
+            stream.availIn = rest;
+        }
+        if (decoder(&stream, memoryLimit, lzmaTellUnsupportedCheck) != lzmaOk) {
+            result = lzmaProgError;
+            break;
+        }
+        do {
+            result = code(&stream, lzmaFinish);
+        } while (result == lzmaOk);
     }
     unpackedSize = capacity - stream.availOut;
     end(&stream);
-    if (result == lzmaStreamEnd) {
+    switch (result) {
+    case lzmaStreamEnd:
         return UnpackResult::Done;
+    case lzmaMemlimitError:
+        return UnpackResult::OverLimit;
+    case lzmaBufError: // no progress: out of room, or out of data before the end
+        return stream.availOut == 0 ? UnpackResult::TooBig : UnpackResult::Truncated;
+    default:
+        break;
     }
-    if (result != lzmaBufError) {
-        return UnpackResult::Corrupt;
-    }
-    // no progress: out of room, or out of data before the end
-    return stream.availOut == 0 ? UnpackResult::TooBig : UnpackResult::Truncated;
+    return UnpackResult::Corrupt;
 }
 
 } // namespace cellfit

@@ -63,13 +63,14 @@ unsigned char chunk[chunkSize];
 
 } // namespace
 
-// Every frame, skippable ones among them, to the last byte. The data is decoded as zstd's
-// tool decodes it, chunk by chunk through a buffer of its own, so that what is read and what
+// Every frame, skippable ones among them; what follows the last and begins no other is
+// passed over, as the tool writes out all it decoded before it refuses that. The data is decoded as
+// zstd's tool decodes it, chunk by chunk through a buffer of its own, so that what is read and what
 // is refused are the tool's and do not hang on the room given: the one-call decoder, or the
 // streaming one writing straight into a buffer that holds the whole frame, reads a frame
 // the tool refuses (a block larger than the frame's window, a window over 128 MiB).
 UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                        std::size_t capacity, std::size_t& unpackedSize) {
+                        std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
     constexpr const char* names[] = {"ZSTD_createDStream", "ZSTD_freeDStream",
                                      "ZSTD_initDStream",   "ZSTD_decompressStream",
                                      "ZSTD_isError",       "ZSTD_getErrorCode"};
@@ -109,7 +110,8 @@ UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, uns
             unpackedSize += decoded.position;
         }
         // 0 left: the frame is whole and all of it given out
-        if (left == 0 && in.position == in.size) {
+        if (left == 0 && !beginsZstdFrame(packed + in.position, in.size - in.position)) {
+            ignoredSize = in.size - in.position;
             break;
         }
         if (decoded.position == 0 && in.position == readBefore) {
