@@ -1,5 +1,7 @@
 #include "file/new_file.h"
 
+#include "file/kept_permissions.h"
+#include "file/proc_path.h"
 #include "file/whole_io.h"
 
 #include <cerrno>
@@ -26,7 +28,8 @@ constexpr int temporaryTries = 100;
 // - Closed: nothing of ours exists; `handle` is -1, and `temporary` names nothing of ours
 //   (it is empty, or holds a name tried and not taken).
 // - Unnamed: the file is open on `handle` and has no name at all (O_TMPFILE), so that a
-//   power cut or giving up leaves nothing behind.
+//   power cut or giving up leaves nothing behind. A file that replaces another has its
+//   permissions from here on, in this state and every later one.
 // - Temporary: the file is open on `handle` under the name in `temporary`, which giving
 //   up removes.
 // - Published: the file is under `name`; the temporary name is gone. Giving up withdraws a
@@ -167,31 +170,12 @@ bool createFile(NewFile& file, bool unnamed) {
     return takeTemporaryName(file, openNamedTemporary);
 }
 
-// "/proc/self/fd/" and the handle's number, written out without stdio, which the run
-// does not otherwise need here.
-void procLinkOf(int handle, char (&link)[32]) {
-    static constexpr char prefix[] = "/proc/self/fd/";
-    std::memcpy(link, prefix, sizeof prefix - 1);
-    char digits[12];
-    int count = 0;
-    auto rest = static_cast<unsigned>(handle);
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    char* next = link + sizeof prefix - 1;
-    while (count > 0) {
-        *next++ = digits[--count];
-    }
-    *next = '\0';
-}
-
 // Gives the unnamed file on `handle` the name `name` without replacing anything: through
 // its link in /proc, or, where /proc is missing, by its handle alone, which takes
 // CAP_DAC_READ_SEARCH.
 bool linkUnnamed(const NewFile& file, const char* name) {
-    char link[32];
-    procLinkOf(file.handle, link);
+    char link[procPathRoom];
+    (void)procPathOf(file.handle, nullptr, link);
     if (linkat(AT_FDCWD, link, file.directory, name, AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
@@ -284,6 +268,11 @@ OutputStep name(NewFile& file) {
 // None.
 OutputStep make(NewFile& file, bool unnamed, OutputWriter writer, void* context) {
     if (!createFile(file, unnamed)) {
+        return OutputStep::Create;
+    }
+    // before a byte is in it, so that not even a temporary name shows the new output to
+    // anyone the old file was closed to
+    if (file.replacing && !keepPermissions(file.directory, file.name, file.handle)) {
         return OutputStep::Create;
     }
     if (!fill(file, writer, context)) {

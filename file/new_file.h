@@ -24,13 +24,14 @@ enum class OutputStep : unsigned char {
 };
 
 // Makes a new file in the directory of `path` (mode 0666 less the umask, or the
-// directory's default ACL), unnamed where the file system allows, else under a temporary
-// name beside it; writes the whole output into it and flushes it; then puts it under
-// `path`: renamed onto the file there when `replacing`, else published without replacing
-// anything, a name that appeared meanwhile or a dangling link included. The directory is
-// flushed once the name is in place. On failure the new file is gone, a new name is left
-// absent, and an old file is as it was, except when only the directory's flush or the
-// close failed: the name then holds the whole new output.
+// directory's default ACL; when `replacing`, the old file's permissions, owner, group and
+// access ACL, as keepPermissions gives them, before anything is written into it), unnamed
+// where the file system allows, else under a temporary name beside it; writes the whole output into
+// it and flushes it; then puts it under `path`: renamed onto the file there when `replacing`, else
+// published without replacing anything, a name that appeared meanwhile or a dangling link included.
+// The directory is flushed once the name is in place. On failure the new file is gone, a new name
+// is left absent, and an old file is as it was, except when only the directory's flush or the close
+// failed: the name then holds the whole new output.
 OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, void* context);
 
 // True for the errors by which file systems and files that cannot be flushed say so; that

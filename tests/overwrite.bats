@@ -131,21 +131,24 @@ os.execv(sys.argv[1], sys.argv[1:])'
     same_bytes expected.font font
 }
 
-@test "the replaced file has the mode of a plain create under the umask" {
+@test "the replaced file keeps the old one's mode under every umask" {
     setup_old_font
     answer y
-    # umask, mode of the replaced font
+    # umask, and the mode a new file gets under it, which a replaced one does not
     while read -r mask mode; do
-        cp old.font out.font
-        chmod 600 out.font
-        umask "$mask"
-        run_cellfit "$SAMPLE" out.font 14
-        expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED" || return 1
-        [ "$(file_mode out.font)" = "$mode" ] || { echo "umask $mask: $(file_mode out.font)"; return 1; }
+        for old in 600 640 444 "$mode"; do
+            cp old.font out.font
+            chmod "$old" out.font
+            umask "$mask"
+            run_cellfit "$SAMPLE" out.font 14
+            expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED" || return 1
+            [ "$(file_mode out.font)" = "$old" ] ||
+                { echo "umask $mask, mode $old: $(file_mode out.font)"; return 1; }
+        done
     done < <(umask_modes)
 }
 
-@test "in a directory with a default ACL, a replaced font gets what a new one gets" {
+@test "in a directory with a default ACL, a new font gets it, and a replaced one keeps its own" {
     require "ACLs (setfacl)" sh -c 'command -v setfacl && command -v getfacl && setfacl -m d:g::rw .'
     setup_old_font
     mkdir shared
@@ -153,15 +156,16 @@ os.execv(sys.argv[1], sys.argv[1:])'
     umask 077
     run_cellfit "$SAMPLE" shared/new.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    [ "$(file_mode shared/new.font)" = 664 ] || return 1
     cp old.font shared/out.font
     chmod 600 shared/out.font
+    before=$(getfacl -cp shared/out.font)
     answer y
     run_cellfit "$SAMPLE" shared/out.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$(question shared/out.font)" "$CREATED"
     same_bytes new.font shared/out.font
-    [ "$(file_mode shared/new.font)" = 664 ]
-    [ "$(file_mode shared/out.font)" = 664 ]
-    diff <(getfacl -cp shared/new.font) <(getfacl -cp shared/out.font)
+    [ "$(file_mode shared/out.font)" = 600 ]
+    [ "$(getfacl -cp shared/out.font)" = "$before" ]
 }
 
 @test "a directory of a very long path: a font is made there, and replaced" {
@@ -307,7 +311,11 @@ openat|O_TMPFILE|EROFS|Cannot erase file|old
 openat|O_TMPFILE|ENOSPC|Cannot re-create file|old
 openat|O_TMPFILE|EMFILE|Cannot re-create file|old
 openat|O_TMPFILE|EOPNOTSUPP|-|new
-fchmod|-|ENOSYS|-|new
+getxattr|-|EIO|Cannot re-create file|old
+getxattr|-|EOPNOTSUPP|-|new
+fremovexattr|-|EIO|Cannot re-create file|old
+fremovexattr|-|EOPNOTSUPP|-|new
+fchmod|-|EIO|Cannot re-create file|old
 write|O_TMPFILE|EIO|Write error on file|old
 write|O_TMPFILE|ENOSPC|Write error on file|old
 write|O_TMPFILE|EINTR|-|new

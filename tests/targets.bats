@@ -147,6 +147,81 @@ read-only|no|refused|Cannot create file|Permission denied
 CASES
 }
 
+# permissions PATH: what a replacement must keep of a file: its mode, owner and group by
+# number, and its ACL
+permissions() {
+    stat -c '%a %u %g' "$1" && getfacl -cpn "$1"
+}
+
+@test "a replaced file keeps its mode, owner, group and ACL, for every command, unnamed, named or without /proc" {
+    need_root # to give files to other users and groups, and to run as a plain user
+    need_strace || return 1
+    require "ACLs (setfacl)" sh -c 'command -v setfacl && command -v getfacl && setfacl -m u:65534:r .'
+    setup_outputs
+    as_nobody || return 1
+    nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    member=(setpriv --reuid=65534 --regid=65534 --groups=4242)
+    # who runs it; what the directory and the old file are made; what the file is after:
+    # "same" as it was, or its mode, owner and group where they cannot all be kept. 4242 and
+    # 4243 are groups of no one else here.
+    while IFS='|' read -r who directory file after; do
+        for command in $COMMANDS; do
+            for path in unnamed named no-proc; do
+                mkdir "$WORK/case" && cd "$WORK/case" || return 1
+                chmod 777 . && eval "$directory"
+                command_line "$command" out
+                [ "$command" != psf ] || words=("${words[0]}" -f "${words[@]:1}")
+                runner=()
+                [ "$who" = root ] || eval "runner=(\"\${$who[@]}\")"
+                refused=()
+                if [ "$path" = named ]; then
+                    printf 'old contents' >out && eval "$file"
+                    answers=$BASE/yes dry_run "${runner[@]}" "${words[@]}"
+                    refuse_unnamed || return 1
+                    runner=("${traced[@]}" -qq -o /dev/null -e trace=openat "${refused[@]}" "${runner[@]}")
+                    rm -f out
+                fi
+                # the old file's ACL read as where /proc is not mounted
+                [ "$path" != no-proc ] ||
+                    runner=("${traced[@]}" -qq -o /dev/null -e trace=getxattr -e inject=getxattr:error=ENOENT "${runner[@]}")
+                printf 'old contents' >out && eval "$file"
+                before=$(permissions out)
+                status=0
+                "${runner[@]}" "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+                asked=no
+                [ "$command" != cellfit ] || asked=yes
+                expect_run "$command" out "$asked" - - && check_target file "$command" written || {
+                    echo "$who, $directory, $file: $command, $path"
+                    return 1
+                }
+                if [ "$after" = same ]; then
+                    [ "$(permissions out)" = "$before" ]
+                else
+                    [ "$(stat -c '%a %u %g' out)" = "$after" ] && [ "$(getfacl -cpn out | grep -c .)" = 3 ]
+                fi || {
+                    echo "$who, $directory, $file: $command, $path; before, then after:"
+                    echo "$before" && permissions out
+                    return 1
+                }
+                cd "$WORK" && rm -rf case
+            done
+        done
+    done <<'CASES'
+root|:|chmod 600 out|same
+root|:|chown 65534:4242 out && chmod 640 out|same
+root|chgrp 4243 . && chmod g+s .|chgrp 4242 out && chmod 664 out|same
+root|chgrp 4243 . && chmod g+s .|chgrp 4243 out && chmod 2660 out|same
+root|:|chmod 640 out && setfacl -m u:65534:rw,g:4242:r out|same
+root|setfacl -d -m u:65534:rw,g::r,o::- .|setfacl -b out && chmod 600 out|same
+nobody|:|chown 65534:65534 out && chmod 600 out|same
+member|:|chown 65534:4242 out && chmod 640 out|same
+member|chgrp 4243 . && chmod g+s .|chown 65534:4242 out && chmod 660 out|same
+nobody|:|chown 65534:65534 out && chmod 640 out && setfacl -m u:0:r out|same
+nobody|:|chown 65534:4242 out && chmod 640 out|600 65534 65534
+nobody|:|chown 65534:4242 out && chmod 654 out|644 65534 65534
+CASES
+}
+
 @test "a write that fails on a new name leaves nothing there, for every command" {
     need_tmpfs
     need_strace
