@@ -33,6 +33,14 @@ std::size_t rows(const TextLayout& layout) {
     return (layout.cells + layout.perRow - 1) / layout.perRow;
 }
 
+// The scan lines from one row of cells to the next. In a grid each row begins a text line
+// of its own, under its number, so that a cell of an odd height has a blank line below it;
+// a sample's rows follow one another as the console shows lines of text, a character
+// taking the last scan line of one row and the first of the next.
+std::size_t rowStride(const TextLayout& layout) {
+    return layout.grid ? 2 * linesPerRow(layout) : cellLines(layout);
+}
+
 std::size_t hexDigits(std::size_t value) {
     std::size_t digits = 1;
     while (digits < maxLabelDigits && (value >> (4 * digits)) != 0) {
@@ -66,6 +74,14 @@ Dot dotOf(const TextLayout& layout, std::size_t cell, std::size_t cellLine, std:
         break;
     }
     return Dot::Paper;
+}
+
+// The dot of scan line `scan` of the text, counted from the first row's top, in column
+// `column` of the row it falls in.
+Dot dotAt(const TextLayout& layout, std::size_t scan, std::size_t column, std::size_t bit) {
+    const std::size_t stride = rowStride(layout);
+    const std::size_t cell = scan / stride * layout.perRow + column;
+    return cell < layout.cells ? dotOf(layout, cell, scan % stride, bit) : Dot::Paper;
 }
 
 // Copies `text` without its terminating zero: a line is ended by its line end.
@@ -131,20 +147,18 @@ char* putColumnNumbers(const TextLayout& layout, char* out) {
 // pixels, two scan lines to a character.
 char* putCells(const TextLayout& layout, std::size_t line, char* at) {
     const std::size_t inText = layout.grid ? line - 1 : line;
-    const std::size_t row = inText / linesPerRow(layout);
-    const std::size_t pair = inText % linesPerRow(layout);
     const std::size_t width = layout.sheet->font.width;
     if (layout.grid) {
+        const std::size_t row = inText / linesPerRow(layout);
         const std::size_t digits = rowDigits(layout);
-        at = pair == 0 ? putHex(at, row * layout.perRow, digits) : putSpaces(at, digits);
+        at = inText % linesPerRow(layout) == 0 ? putHex(at, row * layout.perRow, digits)
+                                               : putSpaces(at, digits);
         *at++ = ' ';
     }
     for (std::size_t column = 0; column < layout.perRow; ++column) {
-        const std::size_t cell = row * layout.perRow + column;
         for (std::size_t bit = 0; bit < width; ++bit) {
-            const Dot top = cell < layout.cells ? dotOf(layout, cell, 2 * pair, bit) : Dot::Paper;
-            const Dot bottom =
-                cell < layout.cells ? dotOf(layout, cell, 2 * pair + 1, bit) : Dot::Paper;
+            const Dot top = dotAt(layout, 2 * inText, column, bit);
+            const Dot bottom = dotAt(layout, 2 * inText + 1, column, bit);
             at = putDots(at, top, bottom, layout.colour);
         }
         if (layout.grid) {
@@ -175,7 +189,7 @@ std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t
 }
 
 std::size_t textLines(const TextLayout& layout) {
-    return (layout.grid ? 1 : 0) + rows(layout) * linesPerRow(layout);
+    return (layout.grid ? 1 : 0) + (rows(layout) * rowStride(layout) + 1) / 2;
 }
 
 std::size_t textLineBytes(const TextLayout& layout) {

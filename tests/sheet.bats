@@ -497,11 +497,13 @@ sys.stdout.buffer.write(out)' >raised.font
 
 @test "--sample draws a text in the font: through its Unicode table, or byte for byte" {
     tiny_font
-    # two cells a row at 16 columns; a line end ends its row, or makes an empty one
+    # two cells a row at 16 columns; a line end ends its row, or makes an empty one. The
+    # rows' scan lines follow one another, 3 to a row: row 0's last shares a text line with
+    # the empty row's first, and the last row begins a text line of its own again
     status=0
     COLUMNS=16 "$CELLFIT_SHEET" --sample $'AA\n\nA' tiny.font >text 2>stderr || status=$?
     [ "$status" -eq 0 ] && [ ! -s stderr ] || { cat stderr; return 1; }
-    printf '%s\n' "█▀▀▀▀▀▀██▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀" "" "" "█▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀" | diff - text
+    printf '%s\n' "█▀▀▀▀▀▀██▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀" "" "█▀▀▀▀▀▀█" "▀▀▀▀▀▀▀▀" | diff - text
     # a PSF font's table: its glyph 1 is "!", glyph 3 also U+0403; U+4E2D it lacks, and it
     # has no replacement glyph (U+FFFD), so that one is drawn blank and told
     python3 "$SOURCE_DIR/tests/psffont.py" make fx
@@ -523,6 +525,29 @@ for pair in range(8):
     expected.append(line.rstrip())
 assert text == expected, (text, expected)
 PY
+}
+
+@test "--sample shows scan lines continuously from one line of text to the next, at every height" {
+    # a headerless font of every height from 1 to 32 whose A is a stroke through every line:
+    # three lines of A, at 8 columns one to a row, are 3 x height scan lines in as many
+    # text lines as they fill, every one of them the stroke, but for a last half line
+    for height in $(seq 1 32); do
+        python3 -c "import sys; sys.stdout.buffer.write(bytes(0x18 if g == 0x41 else 0 for g in range(256) for _ in range($height)))" >"tall-$height.font"
+        COLUMNS=8 "$CELLFIT_SHEET" --sample $'A\nA\nA' "tall-$height.font" >text 2>stderr ||
+            { cat stderr; return 1; }
+        scan=$((3 * height))
+        for _ in $(seq $((scan / 2))); do echo "   ██"; done >expected
+        [ $((scan % 2)) -eq 0 ] || echo "   ▀▀" >>expected
+        diff expected text || { echo "at $height lines"; return 1; }
+    done
+}
+
+@test "--sample of │ on three lines in default8x9, of 9 lines, is one stroke without a gap" {
+    font=/usr/share/consolefonts/default8x9.psf.gz
+    require "default8x9 (console-setup-linux)" test -f "$font" || return 1
+    COLUMNS=8 "$CELLFIT_SHEET" --sample "$(printf '│\n│\n│')" "$font" >text 2>stderr || { cat stderr; return 1; }
+    # 27 scan lines: 13 text lines of the stroke, and the last scan line alone
+    { for _ in $(seq 13); do echo "   ██"; done; echo "   ▀▀"; } | diff - text
 }
 
 @test "--compare --text marks what was lost: red with colour, shades without" {
