@@ -79,7 +79,7 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
         return;
     }
     const std::size_t count = countLineDrawing(font.psf, layout, scratch, room);
-    report(font.name, "line drawing: %s, %zu glyph%s extended as it grows",
+    report(font.name, "line drawing: %s, %zu glyph%s extended as it grows by a line at each end",
            layout == DrawingLayout::Table ? "by the Unicode table" : "the PC code page's", count,
            count == 1 ? "" : "s");
 }

@@ -2,6 +2,7 @@
 
 #include "font/font_image.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace cellfit {
@@ -81,35 +82,85 @@ bool repeatEdges(const GrowingGlyph& glyph) {
     return changed;
 }
 
-std::size_t linePeriod(const unsigned char* lines, std::size_t lineBytes, std::size_t count) {
-    for (std::size_t period = 1; period < count; ++period) {
-        bool repeats = true;
-        for (std::size_t line = 0; repeats && line + period < count; ++line) {
-            repeats = sameLines(lines, lineBytes, line, line + period);
-        }
-        if (repeats) {
-            return period;
-        }
-    }
-    return count;
+bool oneLineThrough(const unsigned char* lines, std::size_t lineBytes, std::size_t count) {
+    return count == 0 || oneLineRepeated(lines, lineBytes, 0, count);
 }
 
-bool continuePeriod(const GrowingGlyph& glyph, std::size_t period) {
-    if (period == 0) {
+// The smallest period of lines that repeat at least twice over is the smallest period of
+// every first part of them twice its length or longer, so the prefix function runs over
+// the first 2 * maxPatternLines lines at most, and the rest is only held to its period.
+std::size_t repeatingPeriod(const unsigned char* lines, std::size_t lineBytes, std::size_t count) {
+    constexpr std::size_t window = 2 * maxPatternLines;
+    const std::size_t first = count < window ? count : window;
+    if (first < 2) {
+        return 0;
+    }
+    // border[i]: the length of the longest run of lines that both begins and ends lines 0..i
+    std::uint16_t border[window];
+    border[0] = 0;
+    for (std::size_t line = 1; line < first; ++line) {
+        std::size_t length = border[line - 1];
+        while (length > 0 && !sameLines(lines, lineBytes, line, length)) {
+            length = border[length - 1];
+        }
+        if (sameLines(lines, lineBytes, line, length)) {
+            ++length;
+        }
+        border[line] = static_cast<std::uint16_t>(length);
+    }
+    const std::size_t period = first - border[first - 1];
+    if (2 * period > first) {
+        return 0;
+    }
+    for (std::size_t line = first; line < count; ++line) {
+        if (!sameLines(lines, lineBytes, line, line - period)) {
+            return 0;
+        }
+    }
+    return period;
+}
+
+bool continuePattern(const GrowingGlyph& glyph, const LinePattern& pattern) {
+    const std::size_t period = pattern.period;
+    if (period == 0 || pattern.lines == 0) {
         return false;
     }
     bool changed = false;
+    const std::size_t oldEnd = glyph.topLines + glyph.oldHeight;
     for (std::size_t line = 0; line < glyph.newHeight; ++line) {
         if (!isAdded(glyph, line)) {
             continue;
         }
-        // the old line this one stands for, counted from the old top, within the period
-        const std::size_t back = (glyph.topLines - line) % period;
-        const std::size_t from =
-            line < glyph.topLines ? (period - back) % period : (line - glyph.topLines) % period;
-        changed = putLine(glyph, line, oldLine(glyph, from)) || changed;
+        // the pattern's line for this place: so many lines before its first, or after its last
+        const std::size_t place = line < glyph.topLines
+                                      ? (period - (glyph.topLines - line) % period) % period
+                                      : (pattern.lines - 1 + line - oldEnd + 1) % period;
+        changed = putLine(glyph, line, oldLine(glyph, pattern.first + place)) || changed;
     }
     return changed;
+}
+
+std::size_t longestLitRun(const unsigned char* lines, std::size_t lineBytes, std::size_t width,
+                          std::size_t count) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (std::size_t line = 0; line < count; ++line) {
+        if (lineIsBlank(lines + line * lineBytes, lineBytes, width)) {
+            run = 0;
+            continue;
+        }
+        run = line > 0 && run > 0 && sameLines(lines, lineBytes, line - 1, line) ? run + 1 : 1;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
+
+void blankAdded(const GrowingGlyph& glyph) {
+    for (std::size_t line = 0; line < glyph.newHeight; ++line) {
+        if (isAdded(glyph, line)) {
+            std::memset(glyph.cell + line * glyph.lineBytes, 0, glyph.lineBytes);
+        }
+    }
 }
 
 std::size_t twoPartSplit(const unsigned char* lines, std::size_t lineBytes, std::size_t height) {

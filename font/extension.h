@@ -29,13 +29,37 @@ bool lineIsFull(const unsigned char* line, std::size_t lineBytes, std::size_t wi
 // edge goes on to the new one. True when that changed the cell: an edge line was not blank.
 bool repeatEdges(const GrowingGlyph& glyph);
 
-// The fewest lines after which the `count` lines at `lines` repeat themselves; `count`
-// when they do not.
-std::size_t linePeriod(const unsigned char* lines, std::size_t lineBytes, std::size_t count);
+// True when the `count` lines at `lines` are all the same line.
+bool oneLineThrough(const unsigned char* lines, std::size_t lineBytes, std::size_t count);
 
-// The added lines carry on the old lines' `period` both ways, as a shade's pattern does.
-// True when that changed the cell.
-bool continuePeriod(const GrowingGlyph& glyph, std::size_t period);
+// The most lines a pattern may take for repeatingPeriod to find it.
+constexpr std::size_t maxPatternLines = 2048;
+
+// The fewest lines after which the `count` lines at `lines` repeat themselves, where they
+// repeat at least twice over (twice the period at most `count`), as a shade's pattern does;
+// 0 where they do not, or only in a pattern of more than maxPatternLines. Linear in `count`.
+std::size_t repeatingPeriod(const unsigned char* lines, std::size_t lineBytes, std::size_t count);
+
+// A pattern of lines: `lines` old lines from line `first` on, which repeat every `period`.
+struct LinePattern {
+    std::size_t period; // 0: no pattern
+    std::size_t first;
+    std::size_t lines;
+};
+
+// The added lines carry on the pattern both ways, as a shade's pattern does: each as if the
+// pattern's lines went on beyond its first and its last line, an old line outside them
+// (one that a font put at an end to fill its cell) left where it is. True when that
+// changed the cell.
+bool continuePattern(const GrowingGlyph& glyph, const LinePattern& pattern);
+
+// The most equal lines one after another, none of them blank, among the `count` lines at
+// `lines`.
+std::size_t longestLitRun(const unsigned char* lines, std::size_t lineBytes, std::size_t width,
+                          std::size_t count);
+
+// Blanks the cell's added lines again, as the height change left them.
+void blankAdded(const GrowingGlyph& glyph);
 
 // A glyph drawn in two parts, an upper and a lower, each one line repeated and the two
 // different: the first line of the lower part. 0 when the glyph is not drawn so.

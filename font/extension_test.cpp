@@ -29,12 +29,61 @@ TEST(Extension, EdgesRepeatOnTheirSideAndBlankEdgesChangeNothing) {
 
 TEST(Extension, APeriodCarriesOnBothWays) {
     const unsigned char shade[] = {0x88, 0x22, 0x88, 0x22};
-    EXPECT_EQ(linePeriod(shade, 1, 4), 2U);
+    EXPECT_EQ(repeatingPeriod(shade, 1, 4), 2U);
     auto cell = padded<7>(shade, 4, 1);
-    EXPECT_TRUE(continuePeriod({shade, cell.data(), 8, 1, 4, 7, 1}, 2));
+    EXPECT_TRUE(continuePattern({shade, cell.data(), 8, 1, 4, 7, 1}, {2, 0, 4}));
     EXPECT_EQ(cell, (std::array<unsigned char, 7>{0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}));
     const unsigned char letter[] = {0x10, 0x28, 0x44};
-    EXPECT_EQ(linePeriod(letter, 1, 3), 3U);
+    EXPECT_EQ(repeatingPeriod(letter, 1, 3), 0U);
+}
+
+TEST(Extension, APeriodIsFoundOnlyWhereItRepeatsTwice) {
+    // period 3 twice over and a line more; period 3 only once and a half; one line
+    const unsigned char twice[] = {1, 2, 3, 1, 2, 3, 1};
+    EXPECT_EQ(repeatingPeriod(twice, 1, 7), 3U);
+    EXPECT_EQ(repeatingPeriod(twice, 1, 5), 0U);
+    const unsigned char same[] = {5, 5, 5};
+    EXPECT_EQ(repeatingPeriod(same, 1, 3), 1U);
+    EXPECT_TRUE(oneLineThrough(same, 1, 3));
+    EXPECT_FALSE(oneLineThrough(twice, 1, 7));
+    // a long run and one line else: the prefix function takes it in one pass
+    unsigned char long_[5000];
+    std::memset(long_, 7, sizeof long_);
+    long_[4999] = 8;
+    EXPECT_EQ(repeatingPeriod(long_, 1, 5000), 0U);
+    EXPECT_EQ(repeatingPeriod(long_, 1, 4999), 1U);
+    // a pattern past the first lines the prefix function reads is held to its period
+    for (std::size_t i = 0; i < sizeof long_; ++i) {
+        long_[i] = static_cast<unsigned char>(i % 5);
+    }
+    EXPECT_EQ(repeatingPeriod(long_, 1, 5000), 5U);
+    long_[4999] = 9;
+    EXPECT_EQ(repeatingPeriod(long_, 1, 5000), 0U);
+}
+
+TEST(Extension, APatternGoesOnPastALineOutsideIt) {
+    // line 0 is outside the pattern of lines 1 to 4, which goes on above it as if it were
+    // not there, and below
+    const unsigned char top[] = {0x99, 0x88, 0x22, 0x88, 0x22};
+    auto cell = padded<8>(top, 5, 2);
+    EXPECT_TRUE(continuePattern({top, cell.data(), 8, 1, 5, 8, 2}, {2, 1, 4}));
+    EXPECT_EQ(cell, (std::array<unsigned char, 8>{0x88, 0x22, 0x99, 0x88, 0x22, 0x88, 0x22, 0x88}));
+    blankAdded({top, cell.data(), 8, 1, 5, 8, 2});
+    EXPECT_EQ(cell, (padded<8>(top, 5, 2)));
+    // the last line repeats the one before it, as default8x9's shades do: the run stays two
+    const unsigned char bottom[] = {0x22, 0x88, 0x22, 0x88, 0x88};
+    auto below = padded<8>(bottom, 5, 1);
+    EXPECT_TRUE(continuePattern({bottom, below.data(), 8, 1, 5, 8, 1}, {2, 0, 4}));
+    EXPECT_EQ(below,
+              (std::array<unsigned char, 8>{0x88, 0x22, 0x88, 0x22, 0x88, 0x88, 0x22, 0x88}));
+}
+
+TEST(Extension, TheLongestRunCountsEqualLitLinesAlone) {
+    const unsigned char lines[] = {0, 0, 0, 0x0C, 0x0C, 1, 1, 1, 0, 0};
+    EXPECT_EQ(longestLitRun(lines, 1, 8, 10), 3U);
+    EXPECT_EQ(longestLitRun(lines, 1, 8, 3), 0U);
+    // bits past the width are no pixels
+    EXPECT_EQ(longestLitRun(lines, 1, 6, 10), 2U);
 }
 
 TEST(Extension, TwoPartsAreFoundAndDrawnForTheNewCell) {

@@ -5,6 +5,10 @@
 // added line is blank or a copy of the edge line beside it; and the count is of the glyphs
 // that differ. The table is walked here on its own, as the format describes it.
 //
+// Of a font of any height, -i's count of what a growth of a line at each end would change is
+// found in time linear in its lines (the run's time limit holds it to that), and is at most
+// its glyph count.
+//
 // Input: the font's bytes; the growth and the lines added at the top come from its size.
 #include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
@@ -61,12 +65,18 @@ std::vector<Kind> kindsOf(const PsfFont& font, DrawingLayout layout) {
     return kinds;
 }
 
+// A cell of any font a fuzzer's input holds, grown by a line at each end.
+unsigned char scratch[(std::size_t{1} << 16U) + 8];
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PsfFont font{};
-    if (readPsf(data, size, font) != PsfProblem::None || font.height >= 32 || font.glyphs > 1024 ||
-        font.lineBytes > 4) {
+    if (readPsf(data, size, font) != PsfProblem::None) {
+        return 0;
+    }
+    check(countLineDrawing(font, drawingLayoutOf(font), scratch, sizeof scratch) <= font.glyphs);
+    if (font.height >= 32 || font.glyphs > 1024 || font.lineBytes > 4) {
         return 0;
     }
     const std::size_t newHeight = font.height + 1 + size % (32 - font.height);

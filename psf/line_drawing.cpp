@@ -112,11 +112,17 @@ Rule ruleOfEntry(const PsfFont& font, const unsigned char* entry, std::size_t by
     return rule;
 }
 
-// The PC code page's line drawing, 0xB0 to 0xDF: each place's code point and, for box
-// drawing, the strokes that reach the top and the bottom of the cell.
+// The PC code page's line drawing, 0xB0 to 0xDF: each place's code point and the edges of
+// the cell its character reaches: the top and the bottom line by its strokes up and down,
+// the first and the last column by its arms to the left and the right, the blocks by their
+// ink.
 constexpr unsigned char up = 1;
 constexpr unsigned char down = 2;
-constexpr unsigned char solid = 4; // one line through the whole cell: █ ▌ ▐
+constexpr unsigned char left = 4;
+constexpr unsigned char right = 8;
+constexpr unsigned char solid = 16; // one line through the whole cell: █ ▌ ▐
+constexpr unsigned char across = left | right;
+constexpr unsigned char upDown = up | down;
 struct CodePagePlace {
     std::uint16_t code;
     unsigned char reaches;
@@ -124,18 +130,54 @@ struct CodePagePlace {
 constexpr std::size_t codePageFirst = 0xB0;
 constexpr std::size_t codePageLast = 0xDF;
 constexpr CodePagePlace codePage[codePageLast - codePageFirst + 1] = {
-    {0x2591, 0},         {0x2592, 0},         {0x2593, 0},         {0x2502, up | down},
-    {0x2524, up | down}, {0x2561, up | down}, {0x2562, up | down}, {0x2556, down},
-    {0x2555, down},      {0x2563, up | down}, {0x2551, up | down}, {0x2557, down},
-    {0x255D, up},        {0x255C, up},        {0x255B, up},        {0x2510, down},
-    {0x2514, up},        {0x2534, up},        {0x252C, down},      {0x251C, up | down},
-    {0x2500, 0},         {0x253C, up | down}, {0x255E, up | down}, {0x255F, up | down},
-    {0x255A, up},        {0x2554, down},      {0x2569, up},        {0x2566, down},
-    {0x2560, up | down}, {0x2550, 0},         {0x256C, up | down}, {0x2567, up},
-    {0x2568, up},        {0x2564, down},      {0x2565, down},      {0x2559, up},
-    {0x2558, up},        {0x2552, down},      {0x2553, down},      {0x256B, up | down},
-    {0x256A, up | down}, {0x2518, up},        {0x250C, down},      {0x2588, solid},
-    {0x2584, 0},         {0x258C, solid},     {0x2590, solid},     {0x2580, 0},
+    {0x2591, 0},               // ░
+    {0x2592, 0},               // ▒
+    {0x2593, 0},               // ▓
+    {0x2502, upDown},          // │
+    {0x2524, upDown | left},   // ┤
+    {0x2561, upDown | left},   // ╡
+    {0x2562, upDown | left},   // ╢
+    {0x2556, down | left},     // ╖
+    {0x2555, down | left},     // ╕
+    {0x2563, upDown | left},   // ╣
+    {0x2551, upDown},          // ║
+    {0x2557, down | left},     // ╗
+    {0x255D, up | left},       // ╝
+    {0x255C, up | left},       // ╜
+    {0x255B, up | left},       // ╛
+    {0x2510, down | left},     // ┐
+    {0x2514, up | right},      // └
+    {0x2534, up | across},     // ┴
+    {0x252C, down | across},   // ┬
+    {0x251C, upDown | right},  // ├
+    {0x2500, across},          // ─
+    {0x253C, upDown | across}, // ┼
+    {0x255E, upDown | right},  // ╞
+    {0x255F, upDown | right},  // ╟
+    {0x255A, up | right},      // ╚
+    {0x2554, down | right},    // ╔
+    {0x2569, up | across},     // ╩
+    {0x2566, down | across},   // ╦
+    {0x2560, upDown | right},  // ╠
+    {0x2550, across},          // ═
+    {0x256C, upDown | across}, // ╬
+    {0x2567, up | across},     // ╧
+    {0x2568, up | across},     // ╨
+    {0x2564, down | across},   // ╤
+    {0x2565, down | across},   // ╥
+    {0x2559, up | right},      // ╙
+    {0x2558, up | right},      // ╘
+    {0x2552, down | right},    // ╒
+    {0x2553, down | right},    // ╓
+    {0x256B, upDown | across}, // ╫
+    {0x256A, upDown | across}, // ╪
+    {0x2518, up | left},       // ┘
+    {0x250C, down | right},    // ┌
+    {0x2588, solid | across},  // █
+    {0x2584, 0},               // ▄
+    {0x258C, solid | left},    // ▌
+    {0x2590, solid | right},   // ▐
+    {0x2580, 0},               // ▀
 };
 
 const unsigned char* glyphAt(const PsfFont& font, std::size_t glyph) {
@@ -150,10 +192,34 @@ bool lineLit(const PsfFont& font, const unsigned char* glyph, std::size_t line) 
     return !lineIsBlank(lineOf(font, glyph, line), font.lineBytes, font.width);
 }
 
-// A shade as fonts draw one: a pattern that repeats at least twice down the cell.
-std::size_t shadePeriod(const PsfFont& font, const unsigned char* glyph) {
-    const std::size_t period = linePeriod(glyph, font.lineBytes, font.height);
-    return 2 * period <= font.height ? period : 0;
+bool pixelLit(const unsigned char* line, std::size_t column) {
+    return (line[column / 8] & (0x80U >> (column % 8))) != 0;
+}
+
+bool columnLit(const PsfFont& font, const unsigned char* glyph, std::size_t column) {
+    for (std::size_t line = 0; line < font.height; ++line) {
+        if (pixelLit(lineOf(font, glyph, line), column)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A shade as fonts draw one: a pattern that repeats at least twice down the cell, or down
+// all its lines but one at an end, which some fonts add to fill a cell of an odd height.
+LinePattern shadePattern(const PsfFont& font, const unsigned char* glyph) {
+    const std::size_t lineBytes = font.lineBytes;
+    const std::size_t height = font.height;
+    if (const std::size_t period = repeatingPeriod(glyph, lineBytes, height); period != 0) {
+        return LinePattern{period, 0, height};
+    }
+    if (height < 2) {
+        return LinePattern{0, 0, 0};
+    }
+    if (const std::size_t period = repeatingPeriod(glyph, lineBytes, height - 1); period != 0) {
+        return LinePattern{period, 0, height - 1};
+    }
+    return LinePattern{repeatingPeriod(glyph + lineBytes, lineBytes, height - 1), 1, height - 1};
 }
 
 // A block of two parts as the rule has it: each part ink or blank as it says, and the
@@ -170,38 +236,40 @@ std::size_t twoPartsSplit(const PsfFont& font, const Rule& rule, const unsigned 
     return off <= font.height ? split : 0;
 }
 
-// One line through every line of the cell, not the whole width: │ and ║ as the PC code
-// page draws them.
+// One line through every line of the cell, not the whole width: │ as the PC code page
+// draws it.
 bool verticalThroughCell(const PsfFont& font, const unsigned char* glyph) {
     return lineLit(font, glyph, 0) && !lineIsFull(glyph, font.lineBytes, font.width) &&
-           linePeriod(glyph, font.lineBytes, font.height) == 1;
-}
-
-// A line of the font's own vertical strokes: that of │ at 0xB3, or of ║ at 0xBA.
-bool isStroke(const PsfFont& font, const unsigned char* line) {
-    const unsigned char* single = glyphAt(font, 0xB3);
-    const unsigned char* doubled = glyphAt(font, 0xBA);
-    return std::memcmp(line, single, font.lineBytes) == 0 ||
-           (verticalThroughCell(font, doubled) && std::memcmp(line, doubled, font.lineBytes) == 0);
-}
-
-// Whether the edge line `line` of a glyph at a code page place is as the character there
-// has it: one of the font's strokes where the character reaches that edge, blank where not.
-bool edgeAsPlace(const PsfFont& font, const unsigned char* glyph, std::size_t line, bool reaches) {
-    const unsigned char* edge = lineOf(font, glyph, line);
-    return reaches ? isStroke(font, edge) : !lineLit(font, glyph, line);
+           oneLineThrough(glyph, font.lineBytes, font.height);
 }
 
 // Whether a glyph at a code page place is drawn as the character there, and so no letter
-// that a code page of another language puts in its place: box drawing whose strokes reach
-// the top and the bottom of the cell where the character's do, the solid blocks one line
-// through the cell.
+// that a code page of another language puts in its place: lit at each of the four edges of
+// the cell that the character reaches and blank at each it does not, the solid blocks one
+// line through the cell.
 bool drawnAsPlace(const PsfFont& font, const CodePagePlace& place, const unsigned char* glyph) {
-    if ((place.reaches & solid) != 0) {
-        return lineLit(font, glyph, 0) && linePeriod(glyph, font.lineBytes, font.height) == 1;
+    const bool leftLit = columnLit(font, glyph, 0);
+    const bool rightLit = columnLit(font, glyph, font.width - 1);
+    if (leftLit != ((place.reaches & left) != 0) || rightLit != ((place.reaches & right) != 0)) {
+        return false;
     }
-    return edgeAsPlace(font, glyph, 0, (place.reaches & up) != 0) &&
-           edgeAsPlace(font, glyph, font.height - 1, (place.reaches & down) != 0);
+    if ((place.reaches & solid) != 0) {
+        return oneLineThrough(glyph, font.lineBytes, font.height);
+    }
+    return lineLit(font, glyph, 0) == ((place.reaches & up) != 0) &&
+           lineLit(font, glyph, font.height - 1) == ((place.reaches & down) != 0);
+}
+
+// Whether the growth keeps a shade a shade: no run of equal lines longer than its own
+// longest by more than one, but where the shade is one line through the cell.
+bool keepsShade(const GrowingGlyph& growing) {
+    const std::size_t own =
+        longestLitRun(growing.old, growing.lineBytes, growing.width, growing.oldHeight);
+    if (own == growing.oldHeight) {
+        return true;
+    }
+    return longestLitRun(growing.cell, growing.lineBytes, growing.width, growing.newHeight) <=
+           own + 1;
 }
 
 // Draws one glyph's added lines by its rule, where the glyph is drawn as the rule expects;
@@ -210,25 +278,32 @@ bool drawGlyph(const PsfFont& font, const Rule& rule, Drawing otherwise,
                const GrowingGlyph& growing) {
     const unsigned char* glyph = growing.old;
     Drawing drawing = rule.drawing;
-    std::size_t period = 0;
+    LinePattern pattern{0, 0, 0};
     std::size_t split = 0;
-    if (drawing == Drawing::Shade && (period = shadePeriod(font, glyph)) == 0) {
+    if (drawing == Drawing::Shade && (pattern = shadePattern(font, glyph)).period == 0) {
         drawing = otherwise;
     }
     if (drawing == Drawing::TwoParts && (split = twoPartsSplit(font, rule, glyph)) == 0) {
         drawing = otherwise;
     }
+    bool changed = false;
     switch (drawing) {
     case Drawing::Blank:
         return false;
     case Drawing::Edges:
-        return repeatEdges(growing);
+        changed = repeatEdges(growing);
+        break;
     case Drawing::Shade:
-        return continuePeriod(growing, period);
+        changed = continuePattern(growing, pattern);
+        break;
     case Drawing::TwoParts:
         return redrawTwoParts(growing, split, eighthsSplit(rule.upperEighths, growing.newHeight));
     }
-    return false;
+    if (rule.drawing == Drawing::Shade && changed && !keepsShade(growing)) {
+        blankAdded(growing);
+        return false;
+    }
+    return changed;
 }
 
 // The glyphs' rules, one after another: the Unicode table read entry by entry, or the

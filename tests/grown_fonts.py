@@ -12,12 +12,17 @@ it extends to the rules, worked out apart from cellfit-psf by psffont.py:
   the blank-padded font, and a font without a table laid out otherwise comes out byte for
   byte as with --no-extend;
 - the half blocks ▀ and ▄ are halves of the new cell, the lower half taking an odd line;
+- no shade gets a run of equal lit lines longer than its own longest run and one more, but
+  a shade of one line through the cell;
 - the written line counts exactly the glyphs that differ;
 - -i names the layout found, and counts the glyphs a growth of a line at each end changes.
+The fonts whose table gives 0xB0 to 0xDF the PC code page's characters are checked once
+more with their table taken away, as fonts laid out as the PC code page.
 Prints what was checked; exits 1 on the first font that fails.
 """
 import concurrent.futures
 import os
+import struct
 import subprocess
 import sys
 
@@ -66,13 +71,52 @@ def check_halves(path, new, result, halves):
                                  f"in lines {[i for i, x in enumerate(inked) if x]}")
 
 
-def check(cellfit_psf, work, index, path, data):
+def shade_glyphs(data, kinds):
+    return [g for g, kind in enumerate(kinds) if kind == ("shade",)]
+
+
+def check_shades(path, new, data, result, shades):
+    _, _, width, _, line_bytes = psffont.read_psf(result)
+    old, grown = psffont.cells(data), psffont.cells(result)
+    for glyph in shades:
+        own = psffont.pixel_rows(old[glyph], width, line_bytes)
+        rows = psffont.pixel_rows(grown[glyph], width, line_bytes)
+        longest = psffont.longest_lit_run(own)
+        if longest != len(own) and psffont.longest_lit_run(rows) > longest + 1:
+            raise AssertionError(f"{path} at {new}: shade {glyph:#x} has a run of "
+                                 f"{psffont.longest_lit_run(rows)} equal lines, its own {longest}")
+
+
+def cp437_layout(data):
+    """Whether the table gives each of 0xB0 to 0xDF the PC code page's character there."""
+    entries = psffont.table_entries(data)
+    return entries is not None and len(entries) >= 256 and all(
+        ord(bytes([g]).decode("cp437")) in entries[g] for g in range(0xB0, 0xE0))
+
+
+def without_table(data):
+    """The font with its Unicode table taken away: the flag off and the table gone."""
+    header_size, glyphs, _, height, line_bytes = psffont.read_psf(data)
+    end = header_size + glyphs * height * line_bytes
+    if data[:2] == b"\x36\x04":
+        return data[:2] + bytes([data[2] & ~6 & 0xFF]) + data[3:end]
+    header = bytearray(data[:header_size])
+    struct.pack_into("<I", header, 12, struct.unpack_from("<I", header, 12)[0] & ~1)
+    return bytes(header) + data[header_size:end]
+
+
+def check(cellfit_psf, work, index, path, data, stripped):
     here = os.path.join(work, str(index))
     os.makedirs(here)
+    if stripped:  # the font's data with its table taken away, in a file of its own
+        path = os.path.join(here, os.path.basename(path).split(".")[0] + "-no-table.psf")
+        with open(path, "wb") as f:
+            f.write(data)
     height = psffont.read_psf(data)[3]
     kinds = psffont.drawings(data)
     pc = psffont.table_entries(data) is None and psffont.is_pc_layout(data)
     halves = half_glyphs(data, kinds)
+    shades = shade_glyphs(data, kinds)
     said = run_psf(cellfit_psf, "-i", path)
     layout = ("by the Unicode table" if psffont.table_entries(data) is not None
               else "the PC code page's" if pc else None)
@@ -81,7 +125,8 @@ def check(cellfit_psf, work, index, path, data):
                "every glyph is padded blank as it grows"
     else:
         count = psffont.count_extended(data, height + 2, "center")
-        line = f"line drawing: {layout}, {psffont.plural(count, 'glyph')} extended as it grows"
+        line = f"line drawing: {layout}, {psffont.plural(count, 'glyph')} extended as it grows " \
+            "by a line at each end"
     if f"{path}: {line}\n" not in said:
         raise AssertionError(f"{path}: -i said {said!r}, not {line!r}")
     changed = conversions = 0
@@ -107,6 +152,7 @@ def check(cellfit_psf, work, index, path, data):
             if result != psffont.resize(data, new, align):
                 raise AssertionError(f"{where}: line drawing not drawn as the rules draw it")
             check_halves(path, new, result, halves)
+            check_shades(path, new, data, result, shades)
             told = f", {psffont.plural(len(differ), 'line-drawing glyph')} extended" if differ else ""
             if not said.endswith(f"x{new}{told}\n"):
                 raise AssertionError(f"{where}: said {said!r}, but {len(differ)} glyphs differ")
@@ -117,16 +163,19 @@ def check(cellfit_psf, work, index, path, data):
 
 
 def main(cellfit_psf, directory, work):
-    found = list(fonts(directory))
+    found = [(path, data, False) for path, data in fonts(directory)]
+    found += [(path, without_table(data), True) for path, data, _ in found if cp437_layout(data)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        jobs = [pool.submit(check, cellfit_psf, work, i, path, data)
-                for i, (path, data) in enumerate(found)]
+        jobs = [pool.submit(check, cellfit_psf, work, i, path, data, stripped)
+                for i, (path, data, stripped) in enumerate(found)]
         results = [job.result() for job in jobs]
     tables = sum(1 for table, _, _, _ in results if table)
     pc = sum(1 for _, pc, _, _ in results if pc)
     other = len(found) - tables - pc
+    stripped = sum(1 for _, _, taken in found if taken)
     print(f"grown fonts: {len(found)} fonts ({tables} by their table, {pc} laid out as the PC "
-          f"code page, {other} with no line drawing), "
+          f"code page, {stripped} of them with their table taken away, {other} with no line "
+          f"drawing), "
           f"{sum(n for _, _, _, n in results)} conversions, "
           f"{sum(c for _, _, c, _ in results)} glyphs extended")
     return 0 if found else 1

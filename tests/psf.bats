@@ -478,6 +478,34 @@ glyph_count() {
     gzip -dcf "$1" | od -An -tu4 -j 16 -N 4 | tr -d ' '
 }
 
+# elapsed_ms COMMAND...: runs it with its output thrown away, for 10 s at most, and prints
+# how long it took
+elapsed_ms() {
+    local start end
+    start=$(date +%s%N)
+    timeout 10 "$@" >/dev/null 2>&1 </dev/null || return 1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+
+@test "a 4 KB font of glyphs millions of lines high is described and converted in well under a second" {
+    # tall-shade: one glyph 8x4,194,268, ░ by its table, every line the same but the last;
+    # tall-pc-layout: 256 glyphs of 16,383 lines, laid out as the PC code page, each glyph
+    # one line but for its last. Finding a pattern or a stroke reads each line a few times.
+    for kind in tall-shade tall-pc-layout; do
+        psffont large "$kind" "$kind.gz"
+        [ "$(stat -c %s "$kind.gz")" -lt 5000 ] || return 1
+        for command in "-i $kind.gz" "-f $kind.gz out.psf 32" "-f -a center $kind.gz out.psf 32" \
+            "-f -a least-loss $kind.gz out.psf 14"; do
+            # shellcheck disable=SC2086 # the command line's words
+            took=$(elapsed_ms "$CELLFIT_PSF" $command) || { echo "$command failed"; return 1; }
+            [ "$took" -lt 500 ] || { echo "$command: $took ms"; return 1; }
+        done
+    done
+    run_psf -i tall-shade.gz
+    expect 0 "$(report tall-shade.gz 2 1 8 4194268 1 ", gzipped")cellfit-psf: tall-shade.gz: line drawing: by the Unicode table, 1 glyph extended as it grows by a line at each end\ncellfit-psf: tall-shade.gz: warning: 1 glyphs; the console will pad them to 256\n"
+}
+
 @test "the limits at their exact values: 4 MiB in and out, packed or not" {
     # font (made at test time), new height, output name, and the reason it is refused (-
     # for none)
@@ -959,7 +987,7 @@ drawing_line() {
     if [ "$2" = none ]; then
         printf 'cellfit-psf: %s: line drawing: none (no Unicode table, and not laid out as the PC code page): every glyph is padded blank as it grows\\n' "$1"
     else
-        printf "cellfit-psf: %s: line drawing: %s, %s glyphs extended as it grows\\\\n" "$1" "$2" "$3"
+        printf "cellfit-psf: %s: line drawing: %s, %s glyphs extended as it grows by a line at each end\\\\n" "$1" "$2" "$3"
     fi
 }
 
@@ -1045,4 +1073,73 @@ drawing_line() {
         run_psf -q -f --no-extend -a "$align" "$font" blank.psf 20
         cmp tall.psf blank.psf || return 1
     done
+}
+
+@test "default8x9's shades, their pattern broken by a repeated last line, carry on the pattern of their other lines" {
+    font=/usr/share/consolefonts/default8x9.psf.gz
+    require "default8x9 (console-setup-linux)" test -f "$font" || return 1
+    # ░ ▒ ▓ at 0xB0 to 0xB2 repeat their 8th line as their 9th: at 14 lines the pattern of
+    # the first 8 goes on past it, below (the default) or above it (bottom), and no run of
+    # equal lines is longer than the shade's own two
+    cases="
+top    0xB0 2288228822882288882288228822
+top    0xB1 55aa55aa55aa55aaaa55aa55aa55
+top    0xB2 db77dbeedb77dbeeeedb77dbeedb
+bottom 0xB0 8822882288228822882288228888
+bottom 0xB1 aa55aa55aa55aa55aa55aa55aaaa
+bottom 0xB2 eedb77dbeedb77dbeedb77dbeeee"
+    while read -r align number expected; do
+        [ -n "$align" ] || continue
+        run_psf -q -f -a "$align" "$font" frame.psf 14
+        [ "$(glyph frame.psf "$number")" = "$expected" ] || { echo "$align $number: $(glyph frame.psf "$number")"; return 1; }
+    done <<<"$cases"
+}
+
+@test "tcvn8x16's letters at the places of ╤ and ╓ are padded blank as it grows, its line drawing extended" {
+    font=/usr/share/consolefonts/tcvn8x16.psf.gz
+    require "tcvn8x16 (console-setup-linux)" test -f "$font" || return 1
+    # no table, laid out as the PC code page but for Vietnamese letters, of which 0xD1 and
+    # 0xD6 have a dot below in the column of │ and a blank top line, as ╤ and ╓ have
+    run_psf -q -a center "$font" grown.psf 20
+    run_psf -q --no-extend -a center "$font" blank.psf 20
+    for number in 0xD1 0xD6; do
+        [ "$(glyph grown.psf "$number")" = "$(glyph blank.psf "$number")" ] || { echo "$number"; return 1; }
+    done
+    # ┬ at 0xC2 goes on down, │ at 0xB3 both ways
+    [ "$(glyph grown.psf 0xC2)" = "00000000000000000000ff181818181818181818" ] &&
+        [ "$(glyph grown.psf 0xB3)" = "1818181818181818181818181818181818181818" ]
+}
+
+@test "without a table, a letter at a line-drawing place is padded blank, and double lines drawn thin join" {
+    make_fixtures
+    # 14 lines grown to 16, centred. psf1-mixed-layout: the PC code page's layout, but for an
+    # e with a dot below at 0xD1 (╤) and 0xD6 (╓), blank at the top and its dot where │ has
+    # its stroke: no arm reaches the right, so it is a letter. psf2-thin-double: its double
+    # lines one pixel thin (a single stroke beside a double one in column 3, ║ two wide).
+    cases="
+psf1-mixed-layout 0xD1 letter       0000000000007cc6fec0c67c00181800
+psf1-mixed-layout 0xD6 letter       0000000000007cc6fec0c67c00181800
+psf1-mixed-layout 0xC2 down-across  00000000000000ff1818181818181818
+psf1-mixed-layout 0xB3 vertical     18181818181818181818181818181818
+psf2-thin-double  0xB5 ╡            101010101010f010f010101010101010
+psf2-thin-double  0xB6 ╢            24242424242424f42424242424242424
+psf2-thin-double  0xB8 ╕            000000000000f010f010101010101010
+psf2-thin-double  0xBD ╜            24242424242424f40000000000000000
+psf2-thin-double  0xD1 ╤            000000000000ff10ff10101010101010
+psf2-thin-double  0xD8 ╪            101010101010ff10ff10101010101010
+psf2-thin-double  0xBA ║            66666666666666666666666666666666"
+    for fixture in psf1-mixed-layout psf2-thin-double; do
+        font=$FX/$fixture.psf
+        count=$([ "$fixture" = psf1-mixed-layout ] && echo 44 || echo 46)
+        run_psf -i "$font"
+        expect 0 "$(report "$font" "${fixture:3:1}" 256 8 14 0)$(drawing_line "$font" "the PC code page's" "$count")" ||
+            return 1
+        run_psf -f -a center "$font" grown.psf 16
+        psffont resize "$font" 16 center | cmp - grown.psf || return 1
+    done
+    while read -r fixture number what expected; do
+        [ -n "$fixture" ] || continue
+        run_psf -q -f -a center "$FX/$fixture.psf" grown.psf 16
+        [ "$(glyph grown.psf "$number")" = "$expected" ] || { echo "$fixture $what"; return 1; }
+    done <<<"$cases"
 }

@@ -153,6 +153,59 @@ def pc_layout_glyphs():
     return out
 
 
+def thin_double_glyph(char, height):
+    """As pc_glyph, but double lines one pixel thin, as some fonts draw them: a single
+    stroke beside a double one in column 3 alone, a double stroke in columns 2 and 5, a
+    double arm in lines 5 and 7; ║ itself two pixels wide, so that its lines are no other
+    glyph's."""
+    name = unicodedata.name(char)
+    if "DOUBLE" not in name:
+        return pc_glyph(char, height)
+    if char == "\u2551":
+        return [0x66] * height
+    words = name.split()
+    if words[2] == "DOUBLE":
+        vertical_double = horizontal_double = True
+    else:  # "VERTICAL SINGLE AND LEFT DOUBLE", "UP DOUBLE AND HORIZONTAL SINGLE", ...
+        vertical_double, horizontal_double = words[3] == "DOUBLE", words[6] == "DOUBLE"
+    up = "UP" in words or "VERTICAL" in words
+    down = "DOWN" in words or "VERTICAL" in words
+    left = "LEFT" in words or "HORIZONTAL" in words
+    right = "RIGHT" in words or "HORIZONTAL" in words
+    middle = 6
+    stroke = 0x24 if vertical_double else 0x10
+    arms = (middle - 1, middle + 1) if horizontal_double else (middle,)
+    lines = []
+    for r in range(height):
+        line = stroke if (up and r <= arms[-1]) or (down and r >= arms[0]) else 0
+        if r in arms:
+            line |= (0xF0 if left else 0) | (0x1F if right else 0)
+        lines.append(line)
+    return lines
+
+
+def pc_layout_font(glyph_of, letters):
+    """A font of 14 lines laid out as the PC code page, without a table: glyph_of(char,
+    height) at 0xB0 to 0xDF, but for the places in `letters`, each place's glyph there,
+    and A elsewhere."""
+    height = 14
+    letter = [0x10, 0x28, 0x44, 0x82, 0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0, 0]
+    out = b""
+    for g in range(256):
+        if g in letters:
+            out += bytes(letters[g])
+        elif not 0xB0 <= g <= 0xDF:
+            out += bytes(letter)
+        else:
+            out += bytes(glyph_of(bytes([g]).decode("cp437"), height))
+    return out
+
+
+# An e with a dot below, as a Vietnamese font has at places of ╤ and ╓: blank at the top,
+# and its dot in the bottom lines where │ has its stroke.
+DOTTED_LETTER = [0] * 5 + [0x7C, 0xC6, 0xFE, 0xC0, 0xC6, 0x7C, 0, 0x18, 0x18]
+
+
 def fixtures():
     """name -> (bytes, expectation): ("ok", version, glyphs, width, height, table) or ("bad", reason)"""
     good = {
@@ -226,6 +279,13 @@ def fixtures():
         "psf2-box-drawing": (psf2_header(256, 9, 9, 8)[:12] + struct.pack("<I", 1) + psf2_header(256, 9, 9, 8)[16:]
                              + box_glyphs + box_table(False), (2, 256, 8, 9, 1)),
         "psf1-pc-layout": (bytes([0x36, 0x04, 0x00, 14]) + pc_layout_glyphs(), (1, 256, 8, 14, 0)),
+        # laid out as the PC code page, but for letters at 0xD1 and 0xD6, as tcvn8x16 has
+        "psf1-mixed-layout": (bytes([0x36, 0x04, 0x00, 14])
+                              + pc_layout_font(pc_glyph, {0xD1: DOTTED_LETTER, 0xD6: DOTTED_LETTER}),
+                              (1, 256, 8, 14, 0)),
+        # laid out as the PC code page, its double lines one pixel thin
+        "psf2-thin-double": (plain_psf2(256, 8, 14, body=pc_layout_font(thin_double_glyph, {})),
+                             (2, 256, 8, 14, 0)),
     })
     # where the cut goes: each alignment gives another one
     good.update({
@@ -412,9 +472,11 @@ def drawings(data):
     its entry is and it has no sequence, and one drawn otherwise than its characters say
     (a block of other parts, a shade without a repeating pattern) has its edges repeated.
     Without one, only a PC layout font's places 0xB0 to 0xDF, and only where the glyph is
-    drawn as the code page's character: the font's own vertical strokes (│'s or ║'s) at the
-    top and bottom of the cell where it has them, blank where not, the solid blocks one line through the cell, a shade a pattern,
-    a half block two parts."""
+    drawn as the code page's character on all four sides of the cell: its top line lit
+    where the character goes up and blank where not, its bottom line likewise for down, its
+    first column lit where it has a left arm or is a block reaching the left (█ ▌), its
+    last for the right (█ ▐), the solid blocks one line through the cell, a shade a
+    pattern, a half block two parts."""
     _, glyphs, width, height, line_bytes = read_psf(data)
     rows = [pixel_rows(cell, width, line_bytes) for cell in cells(data)]
     entries = table_entries(data, with_sequences=True)
@@ -426,31 +488,32 @@ def drawings(data):
                 out.append(None)
                 continue
             kind = kinds.pop() if len(kinds) == 1 else ("edges",)
-            out.append(kind if drawn_as(kind, rows[g]) else ("edges",))
+            out.append(kind if kind == ("shade",) or drawn_as(kind, rows[g]) else ("edges",))
         return out
     out = [None] * glyphs
     if not is_pc_layout(data):
         return out
-    # the font's own vertical strokes: │'s line, and ║'s where 0xBA is one line through the cell
-    strokes = {rows[0xB3][0]}
-    if len(set(rows[0xBA])) == 1 and rows[0xBA][0] not in (0, (1 << width) - 1):
-        strokes.add(rows[0xBA][0])
+    first_column, last_column = 1 << (width - 1), 1
     for g in range(0xB0, 0xE0):
         char = bytes([g]).decode("cp437")
         kind = drawing_of_code(ord(char))
         name = unicodedata.name(char)
+        words = name.split()
+        lines = rows[g]
         if kind == ("edges",):
-            lines = rows[g]
+            left = "LEFT" in words or "HORIZONTAL" in words or name in ("FULL BLOCK", "LEFT HALF BLOCK")
+            right = "RIGHT" in words or "HORIZONTAL" in words or name in ("FULL BLOCK", "RIGHT HALF BLOCK")
+            sides = (any(r & first_column for r in lines) == left and
+                     any(r & last_column for r in lines) == right)
             if "BLOCK" in name:
-                fits = len(set(lines)) == 1 and lines[0] != 0
+                fits = sides and len(set(lines)) == 1
             else:
-                up = "UP" in name or "VERTICAL" in name
-                down = "DOWN" in name or "VERTICAL" in name
-                fits = (lines[0] in strokes if up else lines[0] == 0) and \
-                    (lines[-1] in strokes if down else lines[-1] == 0)
+                up = "UP" in words or "VERTICAL" in words
+                down = "DOWN" in words or "VERTICAL" in words
+                fits = sides and (lines[0] != 0) == up and (lines[-1] != 0) == down
             if not fits:
                 continue
-        elif not drawn_as(kind, rows[g]):
+        elif not drawn_as(kind, lines):
             continue
         out[g] = kind
     return out
@@ -459,6 +522,16 @@ def drawings(data):
 def period_of(lines):
     return next(p for p in range(1, len(lines) + 1)
                 if all(lines[i] == lines[i + p] for i in range(len(lines) - p)))
+
+
+def shade_pattern(lines):
+    """(period, first, count): the lines that repeat at least twice over, first all of
+    them, then all but the last, then all but the first; None where none do."""
+    for first, count in ((0, len(lines)), (0, len(lines) - 1), (1, len(lines) - 1)):
+        part = lines[first:first + count]
+        if part and 2 * period_of(part) <= len(part):
+            return period_of(part), first, count
+    return None
 
 
 def runs_of(lines):
@@ -472,12 +545,16 @@ def runs_of(lines):
     return runs
 
 
+def longest_lit_run(lines):
+    return max([n for line, n in runs_of(lines) if line != 0], default=0)
+
+
 def drawn_as(kind, lines):
-    """A shade repeats its pattern at least twice; a block of parts is two runs of lines,
-    each inked or blank as the character is, split within an eighth of the cell of where the
-    character's parts meet."""
+    """A shade repeats its pattern at least twice, in all its lines or in all but one at an
+    end; a block of parts is two runs of lines, each inked or blank as the character is,
+    split within an eighth of the cell of where the character's parts meet."""
     if kind[0] == "shade":
-        return 2 * period_of(lines) <= len(lines)
+        return shade_pattern(lines) is not None
     if kind[0] == "parts":
         runs = runs_of(lines)
         if len(runs) != 2 or (runs[0][0] != 0) != kind[2] or (runs[1][0] != 0) != kind[3]:
@@ -486,20 +563,35 @@ def drawn_as(kind, lines):
     return True
 
 
-def extended(cell, line_bytes, old, new, top, kind):
+def extended(cell, line_bytes, old, new, top, kind, width=None):
     """The glyph `cell` (old lines) at `new` lines with `top` added at the top: blank lines
-    for a letter; for box drawing, the edge line on each side repeated; for a shade, the
-    smallest period of its lines carried on in both directions; for a block of two parts,
-    its upper part's line down to the line nearest its share of the new cell (a half line
-    going to the lower part), its lower part's below."""
+    for a letter; for box drawing, the edge line on each side repeated; for a shade, its
+    pattern carried on in both directions past its first and last lines (an end line
+    outside the pattern staying where it is), or its edges repeated where it has none,
+    and blank lines instead where either would give a run of equal lit lines longer than
+    the shade's own longest and one more (but for a shade of one line through the cell);
+    for a block of two parts, its upper part's line down to the line nearest its share of
+    the new cell (a half line going to the lower part), its lower part's below."""
     lines = [cell[r * line_bytes:(r + 1) * line_bytes] for r in range(old)]
+    blank = [bytes(line_bytes)] * top + lines + [bytes(line_bytes)] * (new - old - top)
     if kind is None:
-        out = [bytes(line_bytes)] * top + lines + [bytes(line_bytes)] * (new - old - top)
+        out = blank
     elif kind[0] == "edges":
         out = [lines[0]] * top + lines + [lines[-1]] * (new - old - top)
     elif kind[0] == "shade":
-        period = period_of(lines)
-        out = [lines[(r - top) % period] for r in range(new)]
+        pixels = pixel_rows(cell, width if width is not None else 8 * line_bytes, line_bytes)
+        pattern = shade_pattern(pixels)
+        if pattern is None:
+            out = [lines[0]] * top + lines + [lines[-1]] * (new - old - top)
+        else:
+            period, first, count = pattern
+            above = [lines[first + (-d) % period] for d in range(top, 0, -1)]
+            below = [lines[first + (count - 1 + d) % period] for d in range(1, new - old - top + 1)]
+            out = above + lines + below
+        shown = pixel_rows(b"".join(out), width if width is not None else 8 * line_bytes, line_bytes)
+        own = longest_lit_run(pixels)
+        if own != old and longest_lit_run(shown) > own + 1:
+            out = blank
     else:
         upper = math.ceil(Fraction(kind[1] * new, 8) - Fraction(1, 2))
         out = [lines[0]] * upper + [lines[-1]] * (new - upper)
@@ -527,7 +619,8 @@ def resize(data, new_height, align="top", extend=True):
         glyph_bytes = b"".join(cell[top * line_bytes:top * line_bytes + new_cell] for cell in cells(data))
     else:
         kinds = drawings(data) if extend and new_height > height else [None] * glyphs
-        glyph_bytes = b"".join(extended(cell, line_bytes, height, new_height, top, kind)
+        width = read_psf(data)[2]
+        glyph_bytes = b"".join(extended(cell, line_bytes, height, new_height, top, kind, width)
                                for cell, kind in zip(cells(data), kinds))
     return bytes(header) + glyph_bytes + data[header_size + glyphs * height * line_bytes:]
 
@@ -649,8 +742,34 @@ def exactly_4mib_packed():
     sys.exit("no gzip file of exactly 4 MiB found")
 
 
+def tall_shade():
+    """A PSF2 font of one glyph 8 wide and 4,194,268 lines, 4 MiB to the byte, its table
+    giving ░, gzipped to 4 KB: every line 55 but the last, aa, so that no shift of its
+    lines but one matches until the last line."""
+    height = 4 * MIB - 36
+    header = struct.pack("<8I", 0x864AB572, 0, 32, 1, 1, height, height, 8)
+    return gzip.compress(header + b"\x55" * (height - 1) + b"\xaa" + "\u2591".encode() + b"\xff",
+                         compresslevel=9, mtime=0)
+
+
+def tall_pc_layout():
+    """A font of 256 glyphs of 16,383 lines without a table, laid out as the PC code page
+    (│ at 0xB3, ─ at 0xC4, ┼ at 0xC5), every other glyph one line but for its last, as
+    a shade or a stroke is but for one line."""
+    height = (4 * MIB - 32) // 256
+    middle = height // 2
+    glyph = {0xB3: [0x18] * height,
+             0xC4: [0xFF if r == middle else 0 for r in range(height)],
+             0xC5: [0xFF if r == middle else 0x18 for r in range(height)]}
+    body = b"".join(bytes(glyph.get(g, [0x18] * (height - 1) + [0x3C])) for g in range(256))
+    return gzip.compress(plain_psf2(256, 8, height, body=body), compresslevel=9, mtime=0)
+
+
 # kind -> what it is; each tells a limit apart at its exact value or one past it.
 LARGE = {
+    # fonts as tall as 4 MiB holds, whose line drawing is found in time linear in its lines
+    "tall-shade": tall_shade,
+    "tall-pc-layout": tall_pc_layout,
     # a plain font of exactly 4 MiB, the most a file may hold: glyphs of 16 bytes, and
     # 16 trailing bytes
     "4mib": lambda: plain_psf2((4 * MIB - 48) // 16, 8, 16, rest=bytes(range(16))),
