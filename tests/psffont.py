@@ -283,6 +283,15 @@ def fixtures():
         "psf1-mixed-layout": (bytes([0x36, 0x04, 0x00, 14])
                               + pc_layout_font(pc_glyph, {0xD1: DOTTED_LETTER, 0xD6: DOTTED_LETTER}),
                               (1, 256, 8, 14, 0)),
+        # shades by the table, 7 lines: ░ in no pattern at all, whose edges repeated would be
+        # a stripe, so it is padded blank; ▒ whose last line repeats the one before it; ▓
+        # whose first line is outside the pattern of the others
+        "psf2-shades": (psf2_header(3, 7, 7, 8)[:12] + struct.pack("<I", 1) + psf2_header(3, 7, 7, 8)[16:]
+                        + bytes([0x11, 0x44, 0x22, 0x88, 0x55, 0x55, 0x11,
+                                 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0x55,
+                                 0x77, 0xDD, 0xEE, 0xDD, 0xEE, 0xDD, 0xEE])
+                        + b"".join(c.encode() + b"\xff" for c in "\u2591\u2592\u2593"),
+                        (2, 3, 8, 7, 1)),
         # laid out as the PC code page, its double lines one pixel thin
         "psf2-thin-double": (plain_psf2(256, 8, 14, body=pc_layout_font(thin_double_glyph, {})),
                              (2, 256, 8, 14, 0)),
