@@ -19,8 +19,9 @@ constexpr CommandLine commandLine{
     "       cellfit-psf [-q] [-8|-14|-16] -i font\n",
     "Changes the height of a PSF font to 4 to 32 scan lines. It may be packed by\n"
     "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
-    "output; an outfile named .gz is gzipped. A font name that is no file is\n"
-    "looked for as setfont looks for it, here and in /usr/share/consolefonts.\n"
+    "output; an outfile named .gz, .bz2, .xz or .zst is packed as its name says.\n"
+    "A font name that is no file is looked for as setfont looks for it, here and\n"
+    "in /usr/share/consolefonts.\n"
     "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"

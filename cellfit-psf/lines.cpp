@@ -99,8 +99,10 @@ void reportOutput(const PsfRun& run, const LoadedFont& font, std::size_t newHeig
     char outcome[224];
     describeOutcome(run, font.glyphs, newHeight, top, extended, litPerLine, outcome,
                     sizeof outcome);
+    char packed[24];
+    describePacking(outputPacking(run.outfile), packed, sizeof packed);
     report(outputName(run.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
-           font.psf.width, newHeight, packedOutput(run.outfile) ? ", gzipped" : "", outcome);
+           font.psf.width, newHeight, packed, outcome);
 }
 
 } // namespace cellfit

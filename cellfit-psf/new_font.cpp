@@ -5,21 +5,42 @@
 #include "psf/line_drawing.h"
 #include "psf/psf_font.h"
 
-#include <cstring>
+#include <cstdio>
 
 namespace cellfit {
 namespace {
 
-bool endsWith(const char* text, const char* ending) {
-    const std::size_t length = std::strlen(text);
-    const std::size_t endingLength = std::strlen(ending);
-    return length >= endingLength && std::strcmp(text + length - endingLength, ending) == 0;
+// The new font, `size` bytes in buffers.newFont, packed as `packing` into
+// buffers.packedFont; each refusal ends the run.
+ByteSpan packFont(const char* outfile, const LoadedFont& font, Packing packing, std::size_t size,
+                  PsfBuffers& buffers) {
+    std::size_t packedSize = 0;
+    switch (pack(packing, buffers.newFont, size, buffers.packedFont, sizeof buffers.packedFont,
+                 packedSize)) {
+    case PackResult::Done:
+        break;
+    case PackResult::TooBig:
+        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
+    case PackResult::NoLibrary: {
+        char reason[96];
+        (void)std::snprintf(reason, sizeof reason,
+                            "named for %s, and %s, which packs it, cannot be loaded",
+                            packingName(packing), libraryOf(packing));
+        reportFailure(outputName(outfile), reason);
+    }
+    case PackResult::Failed:
+        reportFailure(outputName(outfile), "cannot be packed");
+    }
+    if (packedSize > maxOutputBytes) {
+        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
+    }
+    return ByteSpan{buffers.packedFont, packedSize};
 }
 
 } // namespace
 
-bool packedOutput(const char* outfile) {
-    return !namesStandardStream(outfile) && endsWith(outfile, ".gz");
+Packing outputPacking(const char* outfile) {
+    return namesStandardStream(outfile) ? Packing::None : packingOfName(outfile);
 }
 
 NewFont makeFont(const PsfRun& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
@@ -34,17 +55,11 @@ NewFont makeFont(const PsfRun& run, const LoadedFont& font, std::size_t newHeigh
         run.extend ? extendLineDrawing(font.psf, drawingLayoutOf(font.psf), newHeight, top,
                                        newFont + font.psf.headerBytes)
                    : 0;
-    if (!packedOutput(run.outfile)) {
+    const Packing packing = outputPacking(run.outfile);
+    if (packing == Packing::None) {
         return NewFont{ByteSpan{newFont, size}, extended};
     }
-    const ByteSpan packed{buffers.packedFont, gzipBest(newFont, size, buffers.packedFont)};
-    if (packed.count == 0) {
-        reportFailure(outputName(run.outfile), "cannot be packed");
-    }
-    if (packed.count > maxOutputBytes) {
-        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
-    }
-    return NewFont{packed, extended};
+    return NewFont{packFont(run.outfile, font, packing, size, buffers), extended};
 }
 
 } // namespace cellfit

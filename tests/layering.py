@@ -24,7 +24,7 @@ ALLOWED = {
     "sheet": ["font", "psf"],
     "png": ["sheet", "font", "file"],
     "companion": ["font", "file", "overwrite", "psf", "unpack"],
-    "cellfit-psf": ["companion", "file", "font", "psf", "gzip/gzip_data.h"],
+    "cellfit-psf": ["companion", "file", "font", "psf", "gzip/gzip_data.h", "unpack/unpack.h"],
     "cellfit-sheet": ["companion", "file", "font", "psf", "sheet", "png"],
     "tools": ["font"],
 }

@@ -1,5 +1,5 @@
-// bzip2 data through libbz2, loaded when such data comes. Its interface is declared here as
-// bzlib.h gives it, and held to that header where the build has it.
+// bzip2 data through libbz2, loaded when such data comes or is to be made. Its interface is
+// declared here as bzlib.h gives it, and held to that header where the build has it.
 #include "unpack/libraries.h"
 #include "unpack/loaded_library.h"
 
@@ -38,19 +38,65 @@ struct BzStream {
 };
 
 constexpr int bzOk = 0;
+constexpr int bzFinish = 2;
+constexpr int bzFinishOk = 3;
 constexpr int bzStreamEnd = 4;
+
+// bzip2's own default: blocks of 900 kB, and its default work factor (0 asks for it)
+constexpr int blockSize100k = 9;
+constexpr int defaultWorkFactor = 0;
 
 using DecompressInit = int (*)(BzStream*, int, int);
 using Decompress = int (*)(BzStream*);
 using DecompressEnd = int (*)(BzStream*);
+using CompressInit = int (*)(BzStream*, int blockSize100k, int verbosity, int workFactor);
+using Compress = int (*)(BzStream*, int action);
+using CompressEnd = int (*)(BzStream*);
+
+// The entry points of libbz2 used here.
+struct Libbz2 {
+    DecompressInit decompressInit;
+    Decompress decompress;
+    DecompressEnd decompressEnd;
+    CompressInit compressInit;
+    Compress compress;
+    CompressEnd compressEnd;
+};
+
+bool loadLibbz2(Libbz2& bz2) {
+    constexpr const char* names[] = {"BZ2_bzDecompressInit", "BZ2_bzDecompress",
+                                     "BZ2_bzDecompressEnd",  "BZ2_bzCompressInit",
+                                     "BZ2_bzCompress",       "BZ2_bzCompressEnd"};
+    return loadEntryPoints(libraryOf(Packing::Bzip2), names, bz2.decompressInit, bz2.decompress,
+                           bz2.decompressEnd, bz2.compressInit, bz2.compress, bz2.compressEnd);
+}
+
+// `stream` over `in` and `out`, which libbz2 counts in 32 bits; false where they are larger.
+bool setBuffers(BzStream& stream, const unsigned char* in, std::size_t inSize, unsigned char* out,
+                std::size_t outSize) {
+    if (inSize > UINT_MAX || outSize > UINT_MAX) {
+        return false;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): libbz2 takes no const input
+    stream.nextIn = reinterpret_cast<char*>(const_cast<unsigned char*>(in)); // NOLINT
+    stream.availIn = static_cast<unsigned>(inSize);
+    stream.nextOut =
+        reinterpret_cast<char*>(out); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    stream.availOut = static_cast<unsigned>(outSize);
+    return true;
+}
 
 #ifdef CELLFIT_HAVE_BZLIB_H
 static_assert(sizeof(BzStream) == sizeof(bz_stream) && alignof(BzStream) == alignof(bz_stream));
 static_assert(offsetof(BzStream, nextOut) == offsetof(bz_stream, next_out) &&
               offsetof(BzStream, state) == offsetof(bz_stream, state));
-static_assert(bzOk == BZ_OK && bzStreamEnd == BZ_STREAM_END);
+static_assert(bzOk == BZ_OK && bzStreamEnd == BZ_STREAM_END && bzFinish == BZ_FINISH &&
+              bzFinishOk == BZ_FINISH_OK);
 static_assert(std::is_same_v<decltype(&BZ2_bzDecompress), int (*)(bz_stream*)>);
 static_assert(std::is_same_v<decltype(&BZ2_bzDecompressInit), int (*)(bz_stream*, int, int)>);
+static_assert(std::is_same_v<decltype(&BZ2_bzCompressInit), int (*)(bz_stream*, int, int, int)> &&
+              std::is_same_v<decltype(&BZ2_bzCompress), int (*)(bz_stream*, int)> &&
+              std::is_same_v<decltype(&BZ2_bzCompressEnd), int (*)(bz_stream*)>);
 #endif
 
 } // namespace
@@ -60,24 +106,14 @@ static_assert(std::is_same_v<decltype(&BZ2_bzDecompressInit), int (*)(bz_stream*
 UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                          std::size_t capacity, std::size_t& unpackedSize,
                          std::size_t& ignoredSize) {
-    constexpr const char* names[] = {"BZ2_bzDecompressInit", "BZ2_bzDecompress",
-                                     "BZ2_bzDecompressEnd"};
-    DecompressInit init = nullptr;
-    Decompress decompress = nullptr;
-    DecompressEnd end = nullptr;
-    if (!loadEntryPoints(libraryOf(Packing::Bzip2), names, init, decompress, end)) {
+    Libbz2 bz2{};
+    if (!loadLibbz2(bz2)) {
         return UnpackResult::NoLibrary;
     }
-    if (packedSize > UINT_MAX || capacity > UINT_MAX) {
+    BzStream stream{};
+    if (!setBuffers(stream, packed, packedSize, out, capacity)) {
         return UnpackResult::TooBig; // the callers' bounds are far below
     }
-    BzStream stream{};
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): libbz2 takes no const input
-    stream.nextIn = reinterpret_cast<char*>(const_cast<unsigned char*>(packed)); // NOLINT
-    stream.availIn = static_cast<unsigned>(packedSize);
-    stream.nextOut =
-        reinterpret_cast<char*>(out); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-    stream.availOut = static_cast<unsigned>(capacity);
     UnpackResult result = UnpackResult::Done;
     while (stream.availIn != 0 && result == UnpackResult::Done) {
         if (!beginsBzip2Stream(reinterpret_cast<const unsigned char*>(stream.nextIn), // NOLINT
@@ -85,14 +121,14 @@ UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, un
             ignoredSize = stream.availIn;
             break;
         }
-        if (init(&stream, 0, 0) != bzOk) {
+        if (bz2.decompressInit(&stream, 0, 0) != bzOk) {
             return UnpackResult::Corrupt;
         }
         int step = bzOk;
         for (bool moved = true; step == bzOk && moved;) {
             const unsigned in = stream.availIn;
             const unsigned room = stream.availOut;
-            step = decompress(&stream);
+            step = bz2.decompress(&stream);
             moved = stream.availIn != in || stream.availOut != room;
         }
         if (step == bzOk) { // stuck before the stream's end
@@ -100,10 +136,39 @@ UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, un
         } else if (step != bzStreamEnd) {
             result = UnpackResult::Corrupt;
         }
-        (void)end(&stream);
+        (void)bz2.decompressEnd(&stream);
     }
     unpackedSize = capacity - stream.availOut;
     return result;
+}
+
+// One stream, as bzip2 writes it by default.
+PackResult packBzip2(const unsigned char* plain, std::size_t size, unsigned char* out,
+                     std::size_t capacity, std::size_t& packedSize) {
+    Libbz2 bz2{};
+    if (!loadLibbz2(bz2)) {
+        return PackResult::NoLibrary;
+    }
+    BzStream stream{};
+    if (!setBuffers(stream, plain, size, out, capacity)) {
+        return PackResult::TooBig; // the callers' bounds are far below
+    }
+    if (bz2.compressInit(&stream, blockSize100k, 0, defaultWorkFactor) != bzOk) {
+        return PackResult::Failed;
+    }
+    // once the room is full, libbz2 takes no further call
+    int step = bzFinishOk;
+    for (bool going = true; step == bzFinishOk && going;) {
+        const unsigned room = stream.availOut;
+        step = bz2.compress(&stream, bzFinish);
+        going = stream.availOut != 0 && stream.availOut != room;
+    }
+    packedSize = capacity - stream.availOut;
+    (void)bz2.compressEnd(&stream);
+    if (step == bzStreamEnd) {
+        return PackResult::Done;
+    }
+    return step == bzFinishOk && stream.availOut == 0 ? PackResult::TooBig : PackResult::Failed;
 }
 
 } // namespace cellfit

@@ -1,6 +1,6 @@
-// The unpackers whose libraries are loaded when data of their kind comes, each in a file
-// of its own that declares the few entry points of its library it uses; unpack() calls them,
-// and each does as it says.
+// The unpackers and packers whose libraries are loaded when data of their kind comes or is
+// to be made, each kind in a file of its own that declares the few entry points of its
+// library it uses; unpack() and pack() call them, and each does as it says.
 #pragma once
 
 #include "unpack/unpack.h"
@@ -14,6 +14,13 @@ bool beginsZstdFrame(const unsigned char* bytes, std::size_t size);
 
 UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                          std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
+
+PackResult packBzip2(const unsigned char* plain, std::size_t size, unsigned char* out,
+                     std::size_t capacity, std::size_t& packedSize);
+PackResult packXz(const unsigned char* plain, std::size_t size, unsigned char* out,
+                  std::size_t capacity, std::size_t& packedSize);
+PackResult packZstd(const unsigned char* plain, std::size_t size, unsigned char* out,
+                    std::size_t capacity, std::size_t& packedSize);
 UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                       std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, unsigned char* out,

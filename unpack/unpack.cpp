@@ -9,12 +9,13 @@
 namespace cellfit {
 namespace {
 
-constexpr char librariesJson[] = R"([{"feature":"bzip2","description":"Read bzip2-packed fonts",)"
-                                 R"("priority":"recommended","soname":["libbz2.so.1.0"]},)"
-                                 R"({"feature":"xz","description":"Read xz-packed fonts",)"
-                                 R"("priority":"recommended","soname":["liblzma.so.5"]},)"
-                                 R"({"feature":"zstd","description":"Read zstd-packed fonts",)"
-                                 R"("priority":"recommended","soname":["libzstd.so.1"]}])";
+constexpr char librariesJson[] =
+    R"([{"feature":"bzip2","description":"Read and write bzip2-packed fonts",)"
+    R"("priority":"recommended","soname":["libbz2.so.1.0"]},)"
+    R"({"feature":"xz","description":"Read and write xz-packed fonts",)"
+    R"("priority":"recommended","soname":["liblzma.so.5"]},)"
+    R"({"feature":"zstd","description":"Read and write zstd-packed fonts",)"
+    R"("priority":"recommended","soname":["libzstd.so.1"]}])";
 
 [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
     auto librariesNote = dlopenNote(librariesJson);
@@ -57,6 +58,24 @@ Packing packingOf(const unsigned char* bytes, std::size_t size) {
     }
     if (beginsZstdFrame(bytes, size)) {
         return Packing::Zstd;
+    }
+    return Packing::None;
+}
+
+Packing packingOfName(const char* name) {
+    constexpr struct {
+        const char* ending;
+        Packing packing;
+    } endings[] = {{".gz", Packing::Gzip},
+                   {".bz2", Packing::Bzip2},
+                   {".xz", Packing::Xz},
+                   {".zst", Packing::Zstd}};
+    const std::size_t length = std::strlen(name);
+    for (const auto& [ending, packing] : endings) {
+        const std::size_t endingLength = std::strlen(ending);
+        if (length >= endingLength && std::strcmp(name + length - endingLength, ending) == 0) {
+            return packing;
+        }
     }
     return Packing::None;
 }
@@ -121,6 +140,28 @@ UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t pa
         break;
     }
     return UnpackResult::Corrupt;
+}
+
+PackResult pack(Packing packing, const unsigned char* plain, std::size_t size, unsigned char* out,
+                std::size_t capacity, std::size_t& packedSize) {
+    packedSize = 0;
+    switch (packing) {
+    case Packing::Gzip:
+        if (capacity < gzipBound(size)) {
+            return PackResult::TooBig;
+        }
+        packedSize = gzipBest(plain, size, out);
+        return packedSize == 0 ? PackResult::Failed : PackResult::Done;
+    case Packing::Bzip2:
+        return packBzip2(plain, size, out, capacity, packedSize);
+    case Packing::Xz:
+        return packXz(plain, size, out, capacity, packedSize);
+    case Packing::Zstd:
+        return packZstd(plain, size, out, capacity, packedSize);
+    case Packing::None:
+        break;
+    }
+    return PackResult::Failed;
 }
 
 } // namespace cellfit

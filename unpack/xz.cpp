@@ -1,5 +1,5 @@
-// xz data through liblzma, loaded when such data comes. The entry points used are declared
-// here as lzma.h gives them, and held to that header where the build has it.
+// xz data through liblzma, loaded when such data comes or is to be made. The entry points
+// used are declared here as lzma.h gives them, and held to that header where the build has it.
 #include "unpack/libraries.h"
 #include "unpack/loaded_library.h"
 
@@ -44,10 +44,30 @@ constexpr int lzmaBufError = 10;
 constexpr int lzmaProgError = 11;
 constexpr int lzmaFinish = 3;
 constexpr std::uint32_t lzmaTellUnsupportedCheck = 0x02;
+constexpr int lzmaCheckCrc64 = 4;
+
+// xz's own default: preset 6, a CRC64 of the data
+constexpr std::uint32_t xzPreset = 6;
 
 using StreamDecoder = int (*)(LzmaStream*, std::uint64_t memoryLimit, std::uint32_t flags);
+using EasyEncoder = int (*)(LzmaStream*, std::uint32_t preset, int check);
 using Code = int (*)(LzmaStream*, int action);
 using End = void (*)(LzmaStream*);
+
+// The entry points of liblzma used here.
+struct Liblzma {
+    StreamDecoder streamDecoder;
+    EasyEncoder easyEncoder;
+    Code code;
+    End end;
+};
+
+bool loadLiblzma(Liblzma& lzma) {
+    constexpr const char* names[] = {"lzma_stream_decoder", "lzma_easy_encoder", "lzma_code",
+                                     "lzma_end"};
+    return loadEntryPoints(libraryOf(Packing::Xz), names, lzma.streamDecoder, lzma.easyEncoder,
+                           lzma.code, lzma.end);
+}
 
 #ifdef CELLFIT_HAVE_LZMA_H
 static_assert(sizeof(LzmaStream) == sizeof(lzma_stream) &&
@@ -61,6 +81,8 @@ static_assert(lzmaOk == LZMA_OK && lzmaStreamEnd == LZMA_STREAM_END &&
               sizeof(lzma_ret) == sizeof(int));
 static_assert(lzmaUnsupportedCheck == LZMA_UNSUPPORTED_CHECK &&
               lzmaTellUnsupportedCheck == LZMA_TELL_UNSUPPORTED_CHECK);
+static_assert(lzmaCheckCrc64 == LZMA_CHECK_CRC64 && sizeof(lzma_check) == sizeof(int) &&
+              xzPreset == LZMA_PRESET_DEFAULT);
 #endif
 
 // What xz -9e needs to unpack is 65 MiB; a header that asks for more is no font's.
@@ -84,11 +106,8 @@ std::size_t zerosAt(const unsigned char* bytes, std::size_t size) {
 // refuses it: its data would be taken unchecked.
 UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                       std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
-    constexpr const char* names[] = {"lzma_stream_decoder", "lzma_code", "lzma_end"};
-    StreamDecoder decoder = nullptr;
-    Code code = nullptr;
-    End end = nullptr;
-    if (!loadEntryPoints(libraryOf(Packing::Xz), names, decoder, code, end)) {
+    Liblzma lzma{};
+    if (!loadLiblzma(lzma)) {
         return UnpackResult::NoLibrary;
     }
     LzmaStream stream{};
@@ -112,16 +131,16 @@ UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsig
             stream.nextIn = next;
             stream.availIn = rest;
         }
-        if (decoder(&stream, memoryLimit, lzmaTellUnsupportedCheck) != lzmaOk) {
+        if (lzma.streamDecoder(&stream, memoryLimit, lzmaTellUnsupportedCheck) != lzmaOk) {
             result = lzmaProgError;
             break;
         }
         do {
-            result = code(&stream, lzmaFinish);
+            result = lzma.code(&stream, lzmaFinish);
         } while (result == lzmaOk);
     }
     unpackedSize = capacity - stream.availOut;
-    end(&stream);
+    lzma.end(&stream);
     switch (result) {
     case lzmaStreamEnd:
         return UnpackResult::Done;
@@ -133,6 +152,33 @@ UnpackResult unpackXz(const unsigned char* packed, std::size_t packedSize, unsig
         break;
     }
     return UnpackResult::Corrupt;
+}
+
+// One stream, as xz writes it by default.
+PackResult packXz(const unsigned char* plain, std::size_t size, unsigned char* out,
+                  std::size_t capacity, std::size_t& packedSize) {
+    Liblzma lzma{};
+    if (!loadLiblzma(lzma)) {
+        return PackResult::NoLibrary;
+    }
+    LzmaStream stream{};
+    if (lzma.easyEncoder(&stream, xzPreset, lzmaCheckCrc64) != lzmaOk) {
+        return PackResult::Failed;
+    }
+    stream.nextIn = plain;
+    stream.availIn = size;
+    stream.nextOut = out;
+    stream.availOut = capacity;
+    int result = lzmaOk;
+    while (result == lzmaOk) {
+        result = lzma.code(&stream, lzmaFinish);
+    }
+    packedSize = capacity - stream.availOut;
+    lzma.end(&stream);
+    if (result == lzmaStreamEnd) {
+        return PackResult::Done;
+    }
+    return result == lzmaBufError && stream.availOut == 0 ? PackResult::TooBig : PackResult::Failed;
 }
 
 } // namespace cellfit

@@ -1,5 +1,5 @@
-// zstd data through libzstd, loaded when such data comes. Its entry points are declared
-// here as zstd.h gives them, and held to that header where the build has it.
+// zstd data through libzstd, loaded when such data comes or is to be made. Its entry points
+// are declared here as zstd.h gives them, and held to that header where the build has it.
 #include "unpack/libraries.h"
 #include "unpack/loaded_library.h"
 
@@ -38,7 +38,44 @@ using DecompressStream = std::size_t (*)(void* stream, ZstdOut* out, ZstdIn* in)
 using IsError = unsigned (*)(std::size_t result);
 using ErrorCode = int (*)(std::size_t result);
 // error codes, whose values zstd_errors.h keeps stable
+constexpr int dstSizeTooSmall = 70;
 constexpr int srcSizeWrong = 72;
+
+// The one-call encoder, with zstd's tool's own defaults: level 3, the size of the content
+// in the frame's header and a checksum of it at its end. The context is opaque.
+using CreateContext = void* (*)();
+using FreeContext = std::size_t (*)(void* context);
+using SetParameter = std::size_t (*)(void* context, int parameter, int value);
+using Compress = std::size_t (*)(void* context, void* out, std::size_t capacity, const void* in,
+                                 std::size_t size);
+constexpr int levelParameter = 100;
+constexpr int contentSizeParameter = 200;
+constexpr int checksumParameter = 201;
+constexpr int zstdLevel = 3;
+
+// The entry points of libzstd used here.
+struct Libzstd {
+    CreateStream createStream;
+    FreeStream freeStream;
+    InitStream initStream;
+    DecompressStream decompressStream;
+    IsError isError;
+    ErrorCode errorCode;
+    CreateContext createContext;
+    FreeContext freeContext;
+    SetParameter setParameter;
+    Compress compress;
+};
+
+bool loadLibzstd(Libzstd& zstd) {
+    constexpr const char* names[] = {
+        "ZSTD_createDStream",     "ZSTD_freeDStream",  "ZSTD_initDStream", "ZSTD_decompressStream",
+        "ZSTD_isError",           "ZSTD_getErrorCode", "ZSTD_createCCtx",  "ZSTD_freeCCtx",
+        "ZSTD_CCtx_setParameter", "ZSTD_compress2"};
+    return loadEntryPoints(libraryOf(Packing::Zstd), names, zstd.createStream, zstd.freeStream,
+                           zstd.initStream, zstd.decompressStream, zstd.isError, zstd.errorCode,
+                           zstd.createContext, zstd.freeContext, zstd.setParameter, zstd.compress);
+}
 
 // A chunk of what is decoded: the size the library gives as its output buffer's, which
 // its tool decodes through.
@@ -55,7 +92,19 @@ static_assert(std::is_same_v<decltype(&ZSTD_createDStream), ZSTD_DStream* (*)()>
               std::is_same_v<decltype(&ZSTD_freeDStream), std::size_t (*)(ZSTD_DStream*)> &&
               std::is_same_v<decltype(&ZSTD_initDStream), std::size_t (*)(ZSTD_DStream*)>);
 static_assert(std::is_same_v<decltype(&ZSTD_isError), unsigned (*)(std::size_t)>);
-static_assert(srcSizeWrong == ZSTD_error_srcSize_wrong && sizeof(ZSTD_ErrorCode) == sizeof(int));
+static_assert(srcSizeWrong == ZSTD_error_srcSize_wrong && sizeof(ZSTD_ErrorCode) == sizeof(int) &&
+              dstSizeTooSmall == ZSTD_error_dstSize_tooSmall);
+static_assert(
+    std::is_same_v<decltype(&ZSTD_createCCtx), ZSTD_CCtx* (*)()> &&
+    std::is_same_v<decltype(&ZSTD_freeCCtx), std::size_t (*)(ZSTD_CCtx*)> &&
+    std::is_same_v<decltype(&ZSTD_CCtx_setParameter),
+                   std::size_t (*)(ZSTD_CCtx*, ZSTD_cParameter, int)> &&
+    std::is_same_v<decltype(&ZSTD_compress2),
+                   std::size_t (*)(ZSTD_CCtx*, void*, std::size_t, const void*, std::size_t)>);
+static_assert(levelParameter == ZSTD_c_compressionLevel &&
+              contentSizeParameter == ZSTD_c_contentSizeFlag &&
+              checksumParameter == ZSTD_c_checksumFlag && sizeof(ZSTD_cParameter) == sizeof(int) &&
+              zstdLevel == ZSTD_CLEVEL_DEFAULT);
 static_assert(chunkSize == ZSTD_BLOCKSIZE_MAX);
 #endif
 
@@ -71,22 +120,13 @@ unsigned char chunk[chunkSize];
 // the tool refuses (a block larger than the frame's window, a window over 128 MiB).
 UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                         std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
-    constexpr const char* names[] = {"ZSTD_createDStream", "ZSTD_freeDStream",
-                                     "ZSTD_initDStream",   "ZSTD_decompressStream",
-                                     "ZSTD_isError",       "ZSTD_getErrorCode"};
-    CreateStream createStream = nullptr;
-    FreeStream freeStream = nullptr;
-    InitStream initStream = nullptr;
-    DecompressStream decompressStream = nullptr;
-    IsError isError = nullptr;
-    ErrorCode errorCode = nullptr;
-    if (!loadEntryPoints(libraryOf(Packing::Zstd), names, createStream, freeStream, initStream,
-                         decompressStream, isError, errorCode)) {
+    Libzstd zstd{};
+    if (!loadLibzstd(zstd)) {
         return UnpackResult::NoLibrary;
     }
-    void* stream = createStream();
-    if (stream == nullptr || isError(initStream(stream)) != 0) {
-        (void)freeStream(stream);
+    void* stream = zstd.createStream();
+    if (stream == nullptr || zstd.isError(zstd.initStream(stream)) != 0) {
+        (void)zstd.freeStream(stream);
         return UnpackResult::Corrupt;
     }
     ZstdIn in{packed, packedSize, 0};
@@ -95,10 +135,10 @@ UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, uns
     for (;;) {
         ZstdOut decoded{chunk, chunkSize, 0};
         const std::size_t readBefore = in.position;
-        const std::size_t left = decompressStream(stream, &decoded, &in);
-        if (isError(left) != 0) {
-            result =
-                errorCode(left) == srcSizeWrong ? UnpackResult::Truncated : UnpackResult::Corrupt;
+        const std::size_t left = zstd.decompressStream(stream, &decoded, &in);
+        if (zstd.isError(left) != 0) {
+            result = zstd.errorCode(left) == srcSizeWrong ? UnpackResult::Truncated
+                                                          : UnpackResult::Corrupt;
             break;
         }
         if (decoded.position > capacity - unpackedSize) {
@@ -120,7 +160,34 @@ UnpackResult unpackZstd(const unsigned char* packed, std::size_t packedSize, uns
             break;
         }
     }
-    (void)freeStream(stream);
+    (void)zstd.freeStream(stream);
+    return result;
+}
+
+// One frame, as zstd writes a file by default.
+PackResult packZstd(const unsigned char* plain, std::size_t size, unsigned char* out,
+                    std::size_t capacity, std::size_t& packedSize) {
+    Libzstd zstd{};
+    if (!loadLibzstd(zstd)) {
+        return PackResult::NoLibrary;
+    }
+    void* context = zstd.createContext();
+    if (context == nullptr) {
+        return PackResult::Failed;
+    }
+    PackResult result = PackResult::Failed;
+    if (zstd.isError(zstd.setParameter(context, levelParameter, zstdLevel)) == 0 &&
+        zstd.isError(zstd.setParameter(context, contentSizeParameter, 1)) == 0 &&
+        zstd.isError(zstd.setParameter(context, checksumParameter, 1)) == 0) {
+        const std::size_t written = zstd.compress(context, out, capacity, plain, size);
+        if (zstd.isError(written) == 0) {
+            packedSize = written;
+            result = PackResult::Done;
+        } else if (zstd.errorCode(written) == dstSizeTooSmall) {
+            result = PackResult::TooBig;
+        }
+    }
+    (void)zstd.freeContext(context);
     return result;
 }
 
