@@ -357,6 +357,45 @@ SH
     [ "$status" -eq 0 ] && [ -s out.psf ]
 }
 
+@test "an outfile named for a packing whose library cannot be loaded is refused, and nothing is written" {
+    need_tmpfs
+    make_fixtures
+    printf 'old' >existing
+    # the three libraries hidden as above; each outfile refused before it is looked at,
+    # a new one never made, an existing one neither asked about nor touched; .gz as before
+    cat >hide.sh <<'SH'
+for dir in /lib /usr/lib /lib64 /usr/lib64 /lib/*-linux-gnu /usr/lib/*-linux-gnu; do
+    for lib in "$dir"/liblzma.so.5* "$dir"/libbz2.so.1.0* "$dir"/libzstd.so.1*; do
+        [ -e "$lib" ] && mount --bind /dev/null "$lib"
+    done
+done
+for out in new.psf.bz2 new.psf.xz new.psf.zst; do
+    "$2" "$1" $out 14
+    echo "status $?"
+    cp existing existing.${out##*.}
+    echo y | "$2" "$1" existing.${out##*.} 14
+    echo "status $?"
+done
+"$2" -q "$1" new.psf.gz 14
+echo "status $?"
+SH
+    unshare -m sh hide.sh "$FX/psf2-w8.psf" "$CELLFIT_PSF" </dev/null >stdout 2>&1
+    heard=$(report "$FX/psf2-w8.psf" 2 256 8 16 1)
+    expected=""
+    for kind in "bz2 bzip2 libbz2.so.1.0" "xz xz liblzma.so.5" "zst zstd libzstd.so.1"; do
+        set -- $kind
+        for out in new.psf.$1 existing.$1; do
+            expected+="$heard""cellfit-psf: $out: named for $2, and $3, which packs it, cannot be loaded\nstatus 1\n"
+        done
+    done
+    expected+="status 0\n"
+    diff <(printf "$expected") stdout || return 1
+    [ "$(ls new.psf.*)" = new.psf.gz ] || return 1
+    for kind in bz2 xz zst; do
+        [ "$(cat existing.$kind)" = old ] || return 1
+    done
+}
+
 @test "reading a plain or gzipped font loads no library of the other packings" {
     require "strace" command -v strace
     require "xz (xz-utils)" command -v xz
@@ -408,6 +447,58 @@ SH
     run_psf joined plain.psf 32
     expect 0 "$(report joined 2 256 8 16 1 ", gzipped")" "$(written plain.psf 256 8 32)"
     same_bytes "$FX/psf2-w8.at32" plain.psf
+}
+
+# setfont_loads FONT: what setfont loads from FONT, as it would into the console, on
+# standard output: each program it starts to unpack the font, then the font operation it
+# asks of the console, its glyphs in full. No console is touched: setfont is given a plain
+# file of the test's own as its console, under strace, which fakes every ioctl (the
+# keyboard's type a PC keyboard's, so that the file passes for a console).
+setfont_loads() {
+    : >console
+    "${traced[@]}" -f -qq -o setfont.trace -s 1048576 -e trace=ioctl,execve \
+        -e inject=ioctl:retval=0:poke_exit=@arg3=02 setfont -C ./console "$1" </dev/null \
+        >/dev/null 2>setfont.stderr || { cat setfont.stderr setfont.trace; return 1; }
+    grep -o 'execve("[^"]*"' setfont.trace | grep -v '/setfont"$' | grep -v '/sh"$' | sed 's/^execve(//'
+    grep -o 'KDFONTOP, {op=KD_FONT_OP_SET, .*' setfont.trace
+}
+
+@test "an outfile named .bz2, .xz or .zst is packed so, as its own tool packs it, and setfont loads it" {
+    make_fixtures
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "strace" command -v strace
+    require "setfont (kbd)" command -v setfont
+    fx=$FX/psf2-w8.psf
+    lost=$(loss "$fx" 14 default)
+    run_psf -q "$fx" plain.psf 14
+    setfont_loads plain.psf >plain.loaded
+    grep -q 'height=14, charcount=256, data="' plain.loaded || { cat plain.loaded; return 1; }
+    # ending|kind|its tool, which unpacks it for setfont|the tool packing a file by default
+    # (xz in one thread, as xz 5.4 does by default: in more, it writes blocks of its own)
+    while IFS='|' read -r ending kind tool packing; do
+        out=out.psf.$ending
+        run_psf "$fx" "$out" 14
+        expect 0 "$(report "$fx" 2 256 8 16 1)" "$(written "$out" 256 8 14 ", $kind-packed" "$lost")" ||
+            return 1
+        $tool -dc <"$out" | cmp - plain.psf || return 1
+        $packing plain.psf >by-tool
+        same_bytes by-tool "$out" || return 1
+        # setfont unpacks it by its tool, as the name says, and loads the same glyphs
+        setfont_loads "$out" >loaded
+        { echo "\"/usr/bin/$tool\"" && cat plain.loaded; } | diff - loaded || return 1
+        # the same bytes on every run
+        mv "$out" first
+        run_psf -q "$fx" "$out" 14
+        same_bytes first "$out" || return 1
+    done <<'KINDS'
+bz2|bzip2|bzip2|bzip2 -c
+xz|xz|xz|xz -T1 -c
+zst|zstd|zstd|zstd -qc
+KINDS
+    # gzip as before, which setfont unpacks by gzip
+    run_psf -q "$fx" out.psf.gz 14
+    setfont_loads out.psf.gz >loaded
+    { echo '"/usr/bin/gzip"' && cat plain.loaded; } | diff - loaded
 }
 
 @test "an existing output file: the question, then a whole replacement or nothing" {
@@ -548,6 +639,30 @@ CASES
         rm -f again.psf
         run_psf "$font" again.psf 16
         [ "$status" -eq 0 ] || { cat stderr; return 1; }
+    done
+}
+
+@test "a font written packed by bzip2, xz or zstd is held to 4 MiB packed too" {
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    psffont large 4mib 4mib
+    psffont large 4mib-random 4mib-random
+    # random glyphs pack to more than they are; those of 4mib to far less
+    for kind in "bz2 bzip2" "xz xz" "zst zstd"; do
+        set -- $kind
+        for font in 4mib-random 4mib; do
+            heard="cellfit-psf: $font: PSF2 font, $(glyph_count $font) glyphs of 8x16, no Unicode table\n"
+            heard+=$(warnings $font $font 16)
+            run_psf $font out.psf.$1 16
+            if [ $font = 4mib-random ]; then
+                expect 1 "$heard" "cellfit-psf: $font: the new font would be bigger than 4 MiB packed\n" ||
+                    return 1
+                [ ! -e out.psf.$1 ] || return 1
+            else
+                expect 0 "$heard" "$(written out.psf.$1 "$(glyph_count $font)" 8 16 ", $2-packed")" ||
+                    return 1
+                psffont resize $font 16 | cmp - <($2 -dc out.psf.$1) || return 1
+            fi
+        done
     done
 }
 
