@@ -8,7 +8,8 @@
 # Usage: tools/cross-test.sh i386|armhf|s390x
 # Needs what .ci/run installs for it: g++-12-multilib and the i386 libraries, the cross
 # compilers and armhf libraries, qemu-user, and apt lists for s390x (dpkg
-# --add-architecture s390x), from which zlib and libpng are unpacked into a sysroot.
+# --add-architecture s390x), from which zlib, libpng and the libraries of bzip2, xz and zstd
+# are unpacked into a sysroot.
 set -euo pipefail
 arch=${1:?usage: tools/cross-test.sh i386|armhf|s390x}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,10 +58,11 @@ armhf)
     ;;
 s390x)
     sysroot=$root/build/sysroot-s390x
-    if [ ! -e "$sysroot/usr/include/png.h" ]; then
+    if [ ! -e "$sysroot/usr/include/png.h" ] || [ ! -e "$sysroot/debs/with-packers" ]; then
         rm -rf "$sysroot" && mkdir -p "$sysroot/debs"
         (cd "$sysroot/debs" && apt-get download -q zlib1g:s390x zlib1g-dev:s390x libpng16-16:s390x \
-            libpng-dev:s390x 2>/dev/null)
+            libpng-dev:s390x libbz2-1.0:s390x liblzma5:s390x libzstd1:s390x 2>/dev/null)
+        touch "$sysroot/debs/with-packers" # a sysroot made before it had them is made anew
         for deb in "$sysroot"/debs/*.deb; do dpkg -x "$deb" "$sysroot"; done
         # links that name a library by its absolute path name it inside the sysroot
         find "$sysroot" -type l -lname '/*' | while read -r link; do
@@ -135,6 +137,13 @@ runs() {
             echo
         done
         printf '%s\t' "$name-gz" empty cellfit-psf "$font" out.psf.gz 16 && echo
+        # bzip2, xz and zstd through the other architecture's libraries, for the fixtures,
+        # which hold every kind of font
+        if [[ $font == "$work"/in/fx/* ]]; then
+            for ending in bz2 xz zst; do
+                printf '%s\t' "$name-$ending" empty cellfit-psf "$font" "out.psf.$ending" 16 && echo
+            done
+        fi
         printf '%s\t' "$name-least" empty cellfit-psf -a least-loss "$font" out.psf 13 && echo
         printf '%s\t' "$name-sheet" empty cellfit-sheet "$font" sheet.png && echo
     done

@@ -96,8 +96,8 @@ TEST(Pack, APackingIsAskedForByTheNamesEnding) {
                  {"a.psfgz", Packing::None},
                  {"", Packing::None},
                  {"z", Packing::None}};
-    for (const auto& [name, packing] : cases) {
-        EXPECT_EQ(packingOfName(name), packing) << name;
+    for (const auto& example : cases) {
+        EXPECT_EQ(packingOfName(example.name), example.packing) << example.name;
     }
 }
 

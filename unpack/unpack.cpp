@@ -71,10 +71,11 @@ Packing packingOfName(const char* name) {
                    {".xz", Packing::Xz},
                    {".zst", Packing::Zstd}};
     const std::size_t length = std::strlen(name);
-    for (const auto& [ending, packing] : endings) {
-        const std::size_t endingLength = std::strlen(ending);
-        if (length >= endingLength && std::strcmp(name + length - endingLength, ending) == 0) {
-            return packing;
+    for (const auto& entry : endings) {
+        const std::size_t endingLength = std::strlen(entry.ending);
+        if (length >= endingLength &&
+            std::strcmp(name + length - endingLength, entry.ending) == 0) {
+            return entry.packing;
         }
     }
     return Packing::None;
