@@ -43,9 +43,12 @@ TEST(Pack, EachPackingUnpacksToWhatWasPackedAndIsTheSameEveryTime) {
         EXPECT_EQ(packed(packing, plain, result), once) << packingName(packing);
         std::vector<unsigned char> back(plain.size());
         std::size_t size = 0;
-        EXPECT_EQ(unpack(packing, once.data(), once.size(), back.data(), back.size(), size),
-                  UnpackResult::Done);
+        std::size_t ignored = 0;
+        EXPECT_EQ(
+            unpack(packing, once.data(), once.size(), back.data(), back.size(), size, ignored),
+            UnpackResult::Done);
         EXPECT_EQ(size, plain.size());
+        EXPECT_EQ(ignored, 0U) << packingName(packing);
         EXPECT_EQ(back, plain) << packingName(packing);
     }
 }
