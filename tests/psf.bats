@@ -996,6 +996,74 @@ SH
     diff expected found
 }
 
+@test "a name's forms are tried in setfont's order, each plain before it packed, directories passed over" {
+    need_tmpfs
+    require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    make_fixtures
+    # the one font in every packing, made once
+    mkdir packed
+    cp "$FX/psf1-256.psf" packed/plain
+    gzip -9nc "$FX/psf1-256.psf" >packed/.gz
+    bzip2 -c "$FX/psf1-256.psf" >packed/.bz2
+    xz -c "$FX/psf1-256.psf" >packed/.xz
+    zstd -qc "$FX/psf1-256.psf" >packed/.zst
+    # Every form of the name ev in the order it is tried, in each of the two directories in
+    # turn (the other one empty): that form and every later one a font, every earlier one a
+    # directory, and the form itself is the one taken. In the current directory ev as named
+    # would be taken as it is, so there the forms begin with ev.gz.
+    cat >order.sh <<'SH'
+psf=$1
+mount -t tmpfs cellfit-test /usr/share/consolefonts || exit 1
+forms=
+for ending in "" .psfu .psf .cp .fnt; do
+    for packing in "" .gz .bz2 .xz .zst; do
+        forms="$forms ev$ending$packing"
+    done
+done
+for directory in /usr/share/consolefonts .; do
+    for form in $forms; do
+        [ "$directory/$form" != ./ev ] || continue
+        made=directory
+        for each in $forms; do
+            [ "$each" != "$form" ] || made=font
+            [ "$directory/$each" != ./ev ] || continue
+            if [ $made = directory ]; then
+                mkdir "$directory/$each"
+            else
+                case $each in
+                *.gz | *.bz2 | *.xz | *.zst) cp "packed/.${each##*.}" "$directory/$each" ;;
+                *) cp packed/plain "$directory/$each" ;;
+                esac
+            fi
+        done
+        "$psf" -i ev 2>&1 | head -n 1
+        for each in $forms; do
+            [ "$directory/$each" = ./ev ] || rm -r "$directory/$each"
+        done
+    done
+done
+SH
+    unshare -m sh order.sh "$CELLFIT_PSF" </dev/null >found || return 1
+    for directory in /usr/share/consolefonts .; do
+        for ending in "" .psfu .psf .cp .fnt; do
+            for packing in "" .gz .bz2 .xz .zst; do
+                [ "$directory/ev$ending$packing" != ./ev ] || continue
+                case $packing in
+                .gz) said=", gzipped" ;;
+                .bz2) said=", bzip2-packed" ;;
+                .xz) said=", xz-packed" ;;
+                .zst) said=", zstd-packed" ;;
+                *) said="" ;;
+                esac
+                printf '%s\n' "cellfit-psf: $directory/ev$ending$packing: PSF1 font, 256 glyphs of 8x16, no Unicode table$said"
+            done
+        done
+    done >expected
+    [ "$(wc -l <expected)" -eq 49 ] || return 1
+    diff expected found
+}
+
 @test "a file in the current directory is taken before a font of that name" {
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     make_fixtures
