@@ -640,6 +640,32 @@ CASES
         run_psf "$font" again.psf 16
         [ "$status" -eq 0 ] || { cat stderr; return 1; }
     done
+    # bzip2, xz and zstd data that unpacks to exactly 4 MiB is read, and a byte more is not
+    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    { cat 4mib; printf '\0'; } >4mib-and-1
+    glyphs=$(glyph_count 4mib)
+    heard=$(warnings 4mib 4mib.KIND 4)
+    lost=$(loss 4mib 4 default)
+    psffont resize 4mib 4 >expected.psf
+    while IFS='|' read -r kind pack said; do
+        for font in 4mib 4mib-and-1; do
+            $pack <$font >$font.$kind
+            [ "$(stat -c %s $font.$kind)" -lt $((4 << 20)) ] || return 1
+        done
+        rm -f out.psf
+        run_psf 4mib.$kind out.psf 4
+        expect 0 "cellfit-psf: 4mib.$kind: PSF2 font, $glyphs glyphs of 8x16, no Unicode table, $said\n" \
+            "${heard//4mib.KIND/4mib.$kind}" "$(written out.psf "$glyphs" 8 4 "" "$lost")" || { echo "$kind"; return 1; }
+        same_bytes expected.psf out.psf || { echo "$kind"; return 1; }
+        rm out.psf
+        run_psf 4mib-and-1.$kind out.psf 4
+        expect 1 "cellfit-psf: 4mib-and-1.$kind: bigger than 4 MiB, packed or unpacked\n" || { echo "$kind"; return 1; }
+        [ ! -e out.psf ] || return 1
+    done <<'KINDS'
+bzip2|bzip2 -c|bzip2-packed
+xz|xz -c|xz-packed
+zstd|zstd -qc|zstd-packed
+KINDS
 }
 
 @test "a font written packed by bzip2, xz or zstd is held to 4 MiB packed too" {
