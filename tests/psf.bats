@@ -214,9 +214,11 @@ CASES
     run_psf -q "$FX/psf2-w8.psf" expected.psf 14
     head -c $((5 << 20)) /dev/zero >zeros
     # kind|tool that packs; each packed whole, as two streams one after another, cut short,
-    # a whole stream and the next cut short, with a byte turned, and as a bomb of 5 MiB
+    # a whole stream and the next cut short, with a byte turned, and as a bomb of 5 MiB;
+    # bzip2 at each of its block sizes, 100 to 900 kB, which the fourth byte of its magic gives
     while IFS='|' read -r kind pack; do
         $pack <"$FX/psf2-w8.psf" >font.$kind
+        [[ $pack != "bzip2 -"[1-9]c ]] || [ "$(head -c 4 font.$kind)" = "BZh${pack:7:1}" ] || return 1
         cat font.$kind font.$kind >two.$kind
         head -c 300 font.$kind >truncated.$kind
         { cat font.$kind; head -c 300 font.$kind; } >second-truncated.$kind
@@ -224,7 +226,7 @@ CASES
             font.$kind >corrupt.$kind
         $pack <zeros >bomb.$kind
         run_psf -qf font.$kind out.psf 14
-        expect 0 "" && same_bytes expected.psf out.psf || { echo "$kind"; return 1; }
+        expect 0 "" && same_bytes expected.psf out.psf || { echo "$pack"; return 1; }
         run_psf -i font.$kind
         expect 0 "$(report font.$kind 2 256 8 16 1 ", $kind-packed")$(drawing_line font.$kind "by the Unicode table" 0)" ||
             return 1
@@ -239,6 +241,15 @@ CASES
         [ "$(cat existing)" = old ] || return 1
     done <<'KINDS'
 bzip2|bzip2 -c
+bzip2|bzip2 -1c
+bzip2|bzip2 -2c
+bzip2|bzip2 -3c
+bzip2|bzip2 -4c
+bzip2|bzip2 -5c
+bzip2|bzip2 -6c
+bzip2|bzip2 -7c
+bzip2|bzip2 -8c
+bzip2|bzip2 -9c
 xz|xz -c
 zstd|zstd -qc
 KINDS
