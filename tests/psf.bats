@@ -1186,6 +1186,20 @@ sys.stdout.buffer.write(bytes([0x36, 4, 0, height]) + data[at:at + 256 * height]
             { echo "sheet -$height"; return 1; }
         rm out.psf
     done
+    # a codepage file is exactly its 9780 bytes: a byte short or a byte more, it is no
+    # codepage file, and no PSF font or headerless one either
+    head -c 9779 ega.cp >short.cp
+    { cat ega.cp; printf '\0'; } >long.cp
+    for file in short.cp long.cp; do
+        for choice in "" -16; do
+            run_psf $choice "$file" out.psf 14
+            expect 1 "cellfit-psf: $file: not a PSF font\n" || { echo "$file $choice"; return 1; }
+            status=0
+            "$CELLFIT_SHEET" $choice "$file" sheet.png </dev/null >stdout 2>stderr || status=$?
+            expect 1 "cellfit-sheet: $file: too big for a font (8448 bytes or more)\n" || { echo "$file $choice"; return 1; }
+        done
+    done
+    [ ! -e out.psf ] && [ ! -e sheet.png ] || return 1
     # a choice is of no matter to a font that is no codepage file, as to setfont
     run_psf -16 -q expected.psf again.psf 8
     expect 0 "" || return 1
