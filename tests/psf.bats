@@ -1268,6 +1268,23 @@ drawing_line() {
         expect 0 "$(report "$font" "${fixture:3:1}" 256 8 9 1)" "$(written blank.psf 256 8 14)" || return 1
         psffont resize "$font" 14 top no-extend | cmp - blank.psf || return 1
     done
+    # every block element, U+2580 to U+259F, drawn as it is named, grows as its kind does; at
+    # 24 lines each of the 32 changes: the upper eighth's 2 lines of 16 become 3, the last
+    # quadrants' halves 12 lines each
+    font=$FX/psf2-blocks.psf
+    for height in 18 24 32; do
+        for align in top center; do
+            rm -f grown.psf
+            run_psf -a $align "$font" grown.psf $height
+            expect 0 "$(report "$font" 2 256 8 16 1)" "$(warnings "$font" "$font" $height)" \
+                "$(written grown.psf 256 8 $height "" "$(loss "$font" $height $align)")" || { echo "$height $align"; return 1; }
+            psffont resize "$font" $height $align | cmp - grown.psf || { echo "$height $align"; return 1; }
+            cp grown.psf "blocks-$height-$align.psf"
+        done
+    done
+    [ "$(loss "$font" 24 top)" = ", 32 line-drawing glyphs extended" ] || return 1
+    [ "$(glyph blocks-24-top.psf 0x94)" = "ffffff$(printf '00%.0s' $(seq 21))" ] || return 1
+    [ "$(glyph blocks-24-top.psf 0x9F)" = "$(printf '0f%.0s' $(seq 12))$(printf 'ff%.0s' $(seq 12))" ] || return 1
     # shrinking extends nothing, and cellfit itself never does
     run_psf -q "$FX/psf1-box-drawing.psf" small.psf 6
     psffont resize "$FX/psf1-box-drawing.psf" 6 | cmp - small.psf
@@ -1298,14 +1315,17 @@ drawing_line() {
         [ "$(glyph grown.psf "$number")" = "$expected" ] || { echo "$what"; return 1; }
     done <<<"$cases"
     # a font without a table laid out otherwise, as ISO-8859 fonts are, grows as with
-    # --no-extend, byte for byte
-    font=$FX/psf1-256.psf
-    run_psf -i "$font"
-    expect 0 "$(report "$font" 1 256 8 16 0)$(drawing_line "$font" none)" || return 1
-    for align in top center bottom; do
-        run_psf -q -f -a "$align" "$font" tall.psf 20
-        run_psf -q -f --no-extend -a "$align" "$font" blank.psf 20
-        cmp tall.psf blank.psf || return 1
+    # --no-extend, byte for byte; so does one whose cross at 0xC5 lacks its horizontal
+    # stroke in the one line where it crosses, however like the PC code page it is otherwise
+    for font in "$FX/psf1-256.psf" "$FX/psf1-pc-cross.psf"; do
+        run_psf -i "$font"
+        read -r height < <(psffont glyphs "$font" | awk 'NR == 1 { print $3 }')
+        expect 0 "$(report "$font" 1 256 8 "$height" 0)$(drawing_line "$font" none)" || return 1
+        for align in top center bottom; do
+            run_psf -q -f -a "$align" "$font" tall.psf 20
+            run_psf -q -f --no-extend -a "$align" "$font" blank.psf 20
+            cmp tall.psf blank.psf || { echo "$font $align"; return 1; }
+        done
     done
 }
 

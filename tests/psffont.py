@@ -206,6 +206,54 @@ def pc_layout_font(glyph_of, letters):
 DOTTED_LETTER = [0] * 5 + [0x7C, 0xC6, 0xFE, 0xC0, 0xC6, 0x7C, 0, 0x18, 0x18]
 
 
+def pc_cross_glyphs():
+    """pc_layout_glyphs, but for a cross at 0xC5 that is the vertical line alone in its
+    middle line, where the horizontal one should cross it: as the PC code page in every
+    other line, and so no sign of it."""
+    glyphs = bytearray(pc_layout_glyphs())
+    glyphs[0xC5 * 14 + 6] = 0x18
+    return bytes(glyphs)
+
+
+def block_glyph(code, height):
+    """The block element `code` (U+2580 to U+259F), 8 wide, drawn from its Unicode name:
+    a part of eighths of the cell's height or width, quadrants of its halves, or a shade of
+    a pattern of two lines."""
+    name = unicodedata.name(chr(code))
+    if name.endswith("SHADE"):
+        pattern = {"LIGHT": [0x88, 0x22], "MEDIUM": [0xAA, 0x55], "DARK": [0xEE, 0xBB]}[name.split()[0]]
+        return pattern * (height // 2)
+    half = height // 2
+    if name.startswith("QUADRANT "):
+        quadrants = name[len("QUADRANT "):].split(" AND ")
+        def part(side):
+            return (0xF0 if f"{side} LEFT" in quadrants else 0) | (0x0F if f"{side} RIGHT" in quadrants else 0)
+        return [part("UPPER")] * half + [part("LOWER")] * (height - half)
+    if name == "FULL BLOCK":
+        return [0xFF] * height
+    side, share = re.fullmatch(r"(UPPER|LOWER|LEFT|RIGHT) (.+) BLOCK", name).groups()
+    eighths = EIGHTHS[share]
+    if side in ("LEFT", "RIGHT"):
+        line = (0xFF << (8 - eighths)) & 0xFF if side == "LEFT" else (1 << eighths) - 1
+        return [line] * height
+    lit = eighths * height // 8
+    return [0xFF] * lit + [0] * (height - lit) if side == "UPPER" else [0] * (height - lit) + [0xFF] * lit
+
+
+def blocks_font():
+    """A PSF2 font of 8x16 with a table, every block element at 0x80 to 0x9F, drawn as it is
+    named, and letters elsewhere, each its own character (U+3000 and on)."""
+    height = 16
+    letter = [0x10, 0x28, 0x44, 0x82, 0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0, 0, 0, 0]
+    glyph_bytes = b"".join(bytes(block_glyph(0x2580 + g - 0x80, height) if 0x80 <= g <= 0x9F else letter)
+                           for g in range(256))
+    table = b"".join(chr(0x2580 + g - 0x80 if 0x80 <= g <= 0x9F else 0x3000 + g).encode() + b"\xff"
+                     for g in range(256))
+    header = bytearray(psf2_header(256, height, height, 8))
+    struct.pack_into("<I", header, 12, 1)
+    return bytes(header) + glyph_bytes + table
+
+
 def fixtures():
     """name -> (bytes, expectation): ("ok", version, glyphs, width, height, table) or ("bad", reason)"""
     good = {
@@ -295,6 +343,8 @@ def fixtures():
         # laid out as the PC code page, its double lines one pixel thin
         "psf2-thin-double": (plain_psf2(256, 8, 14, body=pc_layout_font(thin_double_glyph, {})),
                              (2, 256, 8, 14, 0)),
+        "psf1-pc-cross": (bytes([0x36, 0x04, 0x00, 14]) + pc_cross_glyphs(), (1, 256, 8, 14, 0)),
+        "psf2-blocks": (blocks_font(), (2, 256, 8, 16, 1)),
     })
     # where the cut goes: each alignment gives another one
     good.update({
