@@ -1143,6 +1143,33 @@ tail~x
 a=b
 caf\303\251
 NAMES
+    # a run of control characters: each in a $'...' of its own, one after the other, the
+    # single quotes closed before the first and opened again after the last; the shell
+    # reads each name back as it was
+    while IFS='|' read -r name shown; do
+        printf -v name "$name"
+        : >"./$name"
+        eval "back=$shown"
+        [ "$back" = "$name" ] || { echo "[$shown] reads back otherwise"; return 1; }
+        for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
+            set -- $command
+            status=0
+            "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
+            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] ||
+                { echo "$1 as [$shown]"; cat stderr; return 1; }
+        done
+        rm -- "./$name"
+    done <<'NAMES'
+a\n\nb|'a'$'\n'$'\n''b'
+a\n\n\nb|'a'$'\n'$'\n'$'\n''b'
+\n\n|''$'\n'$'\n'
+x\n|'x'$'\n'
+a\r\n|'a'$'\r'$'\n'
+a\t\001b|'a'$'\t'$'\001''b'
+\001\177z|''$'\001'$'\177''z'
+it's\n\n|'it'\''s'$'\n'$'\n'
+\033[1m|''$'\033''[1m'
+NAMES
     # an operand that is no name: an empty height, one with a blank, an alignment
     make_fixtures
     run_psf "$FX/psf1-256.psf" out.psf ''
