@@ -128,7 +128,11 @@ CASES
 9x28|1|the font is 8 pixels wide, not 9
 4x14|1|the font is 8 pixels wide, not 4
 28x8|1|the font is 8 pixels wide, not 28; the width comes first: 8x28
+3x8|1|the font is 8 pixels wide, not 3
+4x8|1|the font is 8 pixels wide, not 4; the width comes first: 8x4
+32x8|1|the font is 8 pixels wide, not 32; the width comes first: 8x32
 33x8|1|the font is 8 pixels wide, not 33
+28x9|1|the font is 8 pixels wide, not 28
 8x33|1-|new height must be from 4 to 32 scan lines
 3|1-|new height must be from 4 to 32 scan lines
 99999999999999999999|1-|new height must be from 4 to 32 scan lines
