@@ -656,7 +656,7 @@ CASES
         [ "$status" -eq 0 ] || { cat stderr; return 1; }
     done
     # bzip2, xz and zstd data that unpacks to exactly 4 MiB is read, and a byte more is not
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     { cat 4mib; printf '\0'; } >4mib-and-1
     glyphs=$(glyph_count 4mib)
     heard=$(warnings 4mib 4mib.KIND 4)
@@ -1040,7 +1040,7 @@ SH
 @test "a name's forms are tried in setfont's order, each plain before it packed, directories passed over" {
     need_tmpfs
     require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     make_fixtures
     # the one font in every packing, made once
     mkdir packed
