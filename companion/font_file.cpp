@@ -20,30 +20,20 @@ FontFileProblem readFontFrom(int handle, FontBuffer& buffer, FontFile& file) {
         return FontFileProblem::CannotRead;
     }
     const auto size = static_cast<std::size_t>(count);
-    file = FontFile{packedBytes, size, packingOf(packedBytes, size), 0};
+    file = FontFile{packedBytes, size, packingOf(packedBytes, size), 0, UnpackResult::Done};
     if (size > maxFontFileBytes) {
         return FontFileProblem::TooBig;
     }
     if (file.packing == Packing::None) {
         return FontFileProblem::None;
     }
-    switch (unpack(file.packing, packedBytes, size, buffer.unpacked, maxFontFileBytes, file.size,
-                   file.ignoredBytes)) {
-    case UnpackResult::Done:
-        file.bytes = buffer.unpacked;
-        return FontFileProblem::None;
-    case UnpackResult::TooBig:
-        return FontFileProblem::TooBig;
-    case UnpackResult::Truncated:
-        return FontFileProblem::Truncated;
-    case UnpackResult::OverLimit:
-        return FontFileProblem::OverLimit;
-    case UnpackResult::NoLibrary:
-        return FontFileProblem::NoLibrary;
-    case UnpackResult::Corrupt:
-        break;
+    file.unpacking = unpack(file.packing, packedBytes, size, buffer.unpacked, maxFontFileBytes,
+                            file.size, file.ignoredBytes);
+    if (file.unpacking != UnpackResult::Done) {
+        return FontFileProblem::NotUnpacked;
     }
-    return FontFileProblem::Corrupt;
+    file.bytes = buffer.unpacked;
+    return FontFileProblem::None;
 }
 
 } // namespace
@@ -63,29 +53,31 @@ FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& fil
     return problem;
 }
 
-void describeFontFileProblem(FontFileProblem problem, Packing packing, char* text, std::size_t room) {
-    const char* kind = packingName(packing);
-    switch (problem) {
-    case FontFileProblem::TooBig:
+void describeFontFileProblem(FontFileProblem problem, const FontFile& file, char* text,
+                             std::size_t room) {
+    const char* kind = packingName(file.packing);
+    const UnpackResult unpacking =
+        problem == FontFileProblem::TooBig ? UnpackResult::TooBig : file.unpacking;
+    switch (unpacking) {
+    case UnpackResult::TooBig:
         (void)std::snprintf(text, room, "bigger than 4 MiB, packed or unpacked");
         return;
-    case FontFileProblem::Corrupt:
+    case UnpackResult::Corrupt:
         (void)std::snprintf(text, room, "corrupt %s data", kind);
         return;
-    case FontFileProblem::Truncated:
+    case UnpackResult::Truncated:
         (void)std::snprintf(text, room, "truncated %s data", kind);
         return;
-    case FontFileProblem::OverLimit:
+    case UnpackResult::OverLimit:
         (void)std::snprintf(text, room,
                             "%s data that needs more than %u MiB to unpack, more than %s allows",
                             kind, xzMemoryLimitMiB, commandName);
         return;
-    case FontFileProblem::NoLibrary:
+    case UnpackResult::NoLibrary:
         (void)std::snprintf(text, room, "%s data, and %s, which unpacks it, cannot be loaded", kind,
-                            libraryOf(packing));
+                            libraryOf(file.packing));
         return;
-    case FontFileProblem::None:
-    case FontFileProblem::CannotRead:
+    case UnpackResult::Done:
         break;
     }
     (void)std::snprintf(text, room, "cannot be read");

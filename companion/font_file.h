@@ -11,15 +11,9 @@ namespace cellfit {
 
 constexpr std::size_t maxFontFileBytes = std::size_t{4} << 20U; // packed or unpacked
 
-enum class FontFileProblem : unsigned char {
-    None,
-    CannotRead,
-    TooBig,
-    Corrupt,
-    Truncated,
-    OverLimit,
-    NoLibrary
-};
+// What reading a font file came to. Data that would not unpack is NotUnpacked, and the
+// file carries what unpack() said of it.
+enum class FontFileProblem : unsigned char { None, CannotRead, TooBig, NotUnpacked };
 
 // Where a font file is read and unpacked: the caller's, so that each font it reads can
 // have its own and stay as long as it is kept.
@@ -34,13 +28,16 @@ struct FontFile {
     std::size_t size;
     Packing packing;          // what it was packed as, if it was
     std::size_t ignoredBytes; // after the packed data, passed over as setfont passes them
+    UnpackResult unpacking;   // Done, but where the problem is NotUnpacked
 };
 
 // Reads `path` whole into `buffer`, standard input for "-", and unpacks it if it is packed. On
-// CannotRead, errno tells why; on TooBig, `file` holds the first bytes read, packed or not.
+// CannotRead, errno tells why; on TooBig (more than maxFontFileBytes as read, packed or not),
+// `file` holds the first bytes read.
 FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& file);
 
-// The reason for a problem other than CannotRead, as a user is told it, into `text`.
-void describeFontFileProblem(FontFileProblem problem, Packing packing, char* text, std::size_t room);
+// The reason for a problem of `file` other than CannotRead, as a user is told it, into `text`.
+void describeFontFileProblem(FontFileProblem problem, const FontFile& file, char* text,
+                             std::size_t room);
 
 } // namespace cellfit

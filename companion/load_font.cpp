@@ -105,7 +105,7 @@ LoadedFont takeCodepage(const FontFile& file, const char* name, unsigned codepag
 void failOn(FontFileProblem problem, const FontFile& file, const char* name) {
     if (problem != FontFileProblem::None) {
         char reason[128];
-        describeFontFileProblem(problem, file.packing, reason, sizeof reason);
+        describeFontFileProblem(problem, file, reason, sizeof reason);
         reportFailure(name, reason);
     }
 }

@@ -13,6 +13,7 @@
 #include "gzip/gzip_check.h"
 #include "gzip/gzip_data.h"
 #include "psf/psf_font.h"
+#include "unpack/unpack.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (isGzip(data, size)) {
         std::size_t unpackedSize = 0;
         std::size_t ignored = 0;
-        const GunzipResult result = gunzip(data, size, unpacked, capacity, unpackedSize, ignored);
-        check(gzipData || (result != GunzipResult::Done && result != GunzipResult::Truncated));
-        if (result != GunzipResult::Done) {
+        const UnpackResult result =
+            unpack(Packing::Gzip, data, size, unpacked, capacity, unpackedSize, ignored);
+        check(gzipData || (result != UnpackResult::Done && result != UnpackResult::Truncated));
+        if (result != UnpackResult::Done) {
             return 0;
         }
         check(unpackedSize <= capacity);

@@ -1,21 +1,22 @@
 // gzip data in memory, through zlib: recognised by its content, packed without a name or
-// a time stamp, so that the same bytes always pack the same.
+// a time stamp, so that the same bytes always pack the same (unpack/ unpacks it).
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
 namespace cellfit {
 
 bool isGzip(const unsigned char* bytes, std::size_t size);
 
-enum class GunzipResult : unsigned char { Done, Corrupt, Truncated, TooBig };
+// The window bits by which zlib is asked for gzip's header and trailer: the largest window,
+// 15, and 16.
+constexpr int gzipWindowBits = 15 + 16;
 
-// Unpacks every gzip member in `packed` into `out`, which holds `capacity` bytes and is
-// never written past them; more than that is TooBig. `unpackedSize` is the count of bytes
-// unpacked. Bytes after a member that begin no other are passed over, as gzip -dc passes
-// them over, and counted in `ignoredSize`.
-GunzipResult gunzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
-                    std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
+// zlib counts in 32-bit numbers; the buffers here are far smaller than that.
+constexpr unsigned zlibCount(std::size_t size) {
+    return size > UINT_MAX ? UINT_MAX : static_cast<unsigned>(size);
+}
 
 // The most bytes that gzipBest can make of `size` bytes: zlib's compressBound, which a test
 // holds this to, and gzip's header and trailer. A constant, so that buffers can be sized by it.

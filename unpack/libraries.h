@@ -1,6 +1,7 @@
-// The unpackers and packers whose libraries are loaded when data of their kind comes or is
-// to be made, each kind in a file of its own that declares the few entry points of its
-// library it uses; unpack() and pack() call them, and each does as it says.
+// The unpackers and packers, each kind in a file of its own, which unpack() and pack()
+// call, and each does as it says: gzip's unpacker through the zlib the program links; the
+// others through their libraries, loaded when data of their kind comes or is to be made,
+// each file declaring the few entry points of its library it uses.
 #pragma once
 
 #include "unpack/unpack.h"
@@ -12,6 +13,8 @@ bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size);
 bool beginsXzStream(const unsigned char* bytes, std::size_t size);
 bool beginsZstdFrame(const unsigned char* bytes, std::size_t size);
 
+UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
+                        std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 UnpackResult unpackBzip2(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                          std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize);
 

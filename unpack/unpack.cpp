@@ -5,6 +5,7 @@
 #include "unpack/libraries.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace cellfit {
 namespace {
@@ -19,6 +20,34 @@ constexpr char librariesJson[] =
 
 [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
     auto librariesNote = dlopenNote(librariesJson);
+
+// What each packing is called in messages, the ending of a file name that asks for it, and
+// the library that unpacks and packs it, by Packing.
+struct PackingKind {
+    Packing packing;
+    const char* name;
+    const char* ending;
+    const char* soname;
+};
+constexpr PackingKind packingKinds[] = {{Packing::None, "plain", "", ""},
+                                        {Packing::Gzip, "gzip", ".gz", "libz.so.1"},
+                                        {Packing::Bzip2, "bzip2", ".bz2", "libbz2.so.1.0"},
+                                        {Packing::Xz, "xz", ".xz", "liblzma.so.5"},
+                                        {Packing::Zstd, "zstd", ".zst", "libzstd.so.1"}};
+
+constexpr bool eachAtItsPacking() {
+    for (std::size_t i = 0; i < std::size(packingKinds); ++i) {
+        if (static_cast<std::size_t>(packingKinds[i].packing) != i) {
+            return false;
+        }
+    }
+    return std::size(packingKinds) == static_cast<std::size_t>(Packing::Zstd) + 1;
+}
+static_assert(eachAtItsPacking());
+
+const PackingKind& kindOf(Packing packing) {
+    return packingKinds[static_cast<std::size_t>(packing)];
+}
 
 bool beginsWith(const unsigned char* bytes, std::size_t size, const char* magic,
                 std::size_t magicSize) {
@@ -63,17 +92,10 @@ Packing packingOf(const unsigned char* bytes, std::size_t size) {
 }
 
 Packing packingOfName(const char* name) {
-    constexpr struct {
-        const char* ending;
-        Packing packing;
-    } endings[] = {{".gz", Packing::Gzip},
-                   {".bz2", Packing::Bzip2},
-                   {".xz", Packing::Xz},
-                   {".zst", Packing::Zstd}};
     const std::size_t length = std::strlen(name);
-    for (const auto& entry : endings) {
+    for (const PackingKind& entry : packingKinds) {
         const std::size_t endingLength = std::strlen(entry.ending);
-        if (length >= endingLength &&
+        if (entry.packing != Packing::None && length >= endingLength &&
             std::strcmp(name + length - endingLength, entry.ending) == 0) {
             return entry.packing;
         }
@@ -82,35 +104,11 @@ Packing packingOfName(const char* name) {
 }
 
 const char* packingName(Packing packing) {
-    switch (packing) {
-    case Packing::Gzip:
-        return "gzip";
-    case Packing::Bzip2:
-        return "bzip2";
-    case Packing::Xz:
-        return "xz";
-    case Packing::Zstd:
-        return "zstd";
-    case Packing::None:
-        break;
-    }
-    return "plain";
+    return kindOf(packing).name;
 }
 
 const char* libraryOf(Packing packing) {
-    switch (packing) {
-    case Packing::Gzip:
-        return "libz.so.1";
-    case Packing::Bzip2:
-        return "libbz2.so.1.0";
-    case Packing::Xz:
-        return "liblzma.so.5";
-    case Packing::Zstd:
-        return "libzstd.so.1";
-    case Packing::None:
-        break;
-    }
-    return "";
+    return kindOf(packing).soname;
 }
 
 UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
@@ -120,17 +118,7 @@ UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t pa
     ignoredSize = 0;
     switch (packing) {
     case Packing::Gzip:
-        switch (gunzip(packed, packedSize, out, capacity, unpackedSize, ignoredSize)) {
-        case GunzipResult::Done:
-            return UnpackResult::Done;
-        case GunzipResult::TooBig:
-            return UnpackResult::TooBig;
-        case GunzipResult::Truncated:
-            return UnpackResult::Truncated;
-        case GunzipResult::Corrupt:
-            break;
-        }
-        return UnpackResult::Corrupt;
+        return unpackGzip(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
     case Packing::Bzip2:
         return unpackBzip2(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
     case Packing::Xz:

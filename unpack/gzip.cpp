@@ -1,0 +1,66 @@
+// gzip data through the zlib the program links: member after member, as gzip itself
+// writes files joined.
+#include "gzip/gzip_data.h"
+#include "unpack/libraries.h"
+
+#include <zlib.h>
+
+namespace cellfit {
+
+UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
+                        std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
+    ignoredSize = 0;
+    z_stream stream{};
+    if (inflateInit2(&stream, gzipWindowBits) != Z_OK) {
+        return UnpackResult::Corrupt;
+    }
+    stream.next_in = const_cast<Bytef*>(packed); // zlib's interface is older than const
+    stream.avail_in = zlibCount(packedSize);
+    stream.next_out = out;
+    stream.avail_out = zlibCount(capacity);
+    // Once the room is full, output goes here: a data that fills the room exactly is told
+    // apart from one that goes on, without a byte written past `capacity`.
+    unsigned char spare = 0;
+    UnpackResult result = UnpackResult::Done;
+    for (;;) {
+        if (stream.avail_out == 0) {
+            stream.next_out = &spare;
+            stream.avail_out = 1;
+        }
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (stream.avail_out == 0 && stream.next_out == &spare + 1) {
+            result = UnpackResult::TooBig;
+            break;
+        }
+        // Counted from the buffer: each member's inflateReset starts total_out again.
+        unpackedSize =
+            stream.next_out == &spare ? capacity : static_cast<std::size_t>(stream.next_out - out);
+        if (status == Z_STREAM_END) {
+            // Another member may follow, as gzip itself writes when files are joined.
+            if (stream.avail_in == 0) {
+                break;
+            }
+            if (!isGzip(stream.next_in, stream.avail_in)) {
+                ignoredSize = stream.avail_in;
+                break;
+            }
+            if (inflateReset(&stream) != Z_OK) {
+                result = UnpackResult::Corrupt;
+                break;
+            }
+            continue;
+        }
+        if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0)) {
+            result = UnpackResult::Truncated;
+            break;
+        }
+        if (status != Z_OK) {
+            result = UnpackResult::Corrupt;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
+} // namespace cellfit
