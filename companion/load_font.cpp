@@ -35,13 +35,15 @@ bool isFile(const char* path) {
     return stat(path, &file) == 0 && S_ISREG(file.st_mode);
 }
 
-// The first file `name` is found as in `directory`, into `foundPath`.
-bool findIn(const char* directory, const char* name,
+// The first file `name` is found as in the directory of `directoryLength` bytes at
+// `directory`, into `foundPath`.
+bool findIn(const char* directory, std::size_t directoryLength, const char* name,
             char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
+    const int shownLength = directoryLength < PATH_MAX ? static_cast<int>(directoryLength) : 0;
     for (const char* ending : fontEndings) {
         for (const char* packed : packedEndings) {
-            const int length = std::snprintf(foundPath, sizeof foundPath, "%s/%s%s%s", directory,
-                                             name, ending, packed);
+            const int length = std::snprintf(foundPath, sizeof foundPath, "%.*s/%s%s%s",
+                                             shownLength, directory, name, ending, packed);
             if (length > 0 && static_cast<std::size_t>(length) < sizeof foundPath &&
                 isFile(foundPath)) {
                 return true;
@@ -51,17 +53,53 @@ bool findIn(const char* directory, const char* name,
     return false;
 }
 
-// `path` itself, unless it names nothing and is a bare name, which is looked for as setfont
-// looks for it; one found nowhere ends the run, with where it was looked for.
-const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
+// Whether setfont finds a relative name below a directory it looks in: it goes down a
+// directory entry for each folder the name gives, and "." and ".." are no entries it takes.
+bool isSearchable(const char* name) {
+    for (const char* part = name;; ++part) {
+        const char* end = std::strchr(part, '/');
+        const std::size_t length = end == nullptr ? std::strlen(part) : std::size_t(end - part);
+        if (length == 0 || (part[0] == '.' && (length == 1 || (length == 2 && part[1] == '.')))) {
+            return false;
+        }
+        if (end == nullptr) {
+            return true;
+        }
+        part = end;
+    }
+}
+
+// Whether `path` is to be looked for rather than taken as it is: it names nothing, or a
+// directory, which setfont passes over.
+bool isToBeLookedFor(const char* path) {
     struct stat file {};
-    if (namesStandardStream(path) || std::strchr(path, '/') != nullptr || lstat(path, &file) == 0 ||
-        errno != ENOENT) {
+    if (lstat(path, &file) != 0) {
+        return errno == ENOENT;
+    }
+    return stat(path, &file) == 0 && S_ISDIR(file.st_mode);
+}
+
+// `path` itself, unless it names nothing or a directory, when it is looked for as setfont
+// looks for it: a path from the root with the endings in its own directory alone; a
+// relative one in the current directory, then in setfont's own, where one found nowhere ends
+// the run, with where it was looked for.
+const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
+    if (namesStandardStream(path) || !isToBeLookedFor(path)) {
         return path;
     }
-    const bool found =
-        std::any_of(std::begin(fontDirectories), std::end(fontDirectories),
-                    [&](const char* directory) { return findIn(directory, path, foundPath); });
+    if (path[0] == '/') {
+        const char* name = std::strrchr(path, '/') + 1;
+        const bool found = *name != '\0' &&
+                           findIn(path, static_cast<std::size_t>(name - 1 - path), name, foundPath);
+        return found ? foundPath : path;
+    }
+    if (!isSearchable(path)) {
+        return path;
+    }
+    const bool found = std::any_of(
+        std::begin(fontDirectories), std::end(fontDirectories), [&](const char* directory) {
+            return findIn(directory, std::strlen(directory), path, foundPath);
+        });
     if (!found) {
         reportFailure(path, lookedFor);
     }

@@ -1105,6 +1105,91 @@ SH
     diff expected found
 }
 
+# watched_setfont: a script that runs kbd's setfont in the mount namespace it is started in,
+# never on a console: every console node there is made /dev/null, and a library loaded
+# before the C library's takes setfont's terminal and console calls, so that it takes its
+# standard input for a console and loads nothing anywhere. It prints the file setfont read
+# the font from, or "refused".
+watched_setfont() {
+    cat >fakeconsole.cpp <<'CPP'
+#include <cstdarg>
+#include <linux/kd.h>
+extern "C" int isatty(int) noexcept { return 1; }
+extern "C" int ioctl(int, unsigned long request, ...) noexcept {
+    std::va_list arguments;
+    va_start(arguments, request);
+    char* argument = va_arg(arguments, char*);
+    va_end(arguments);
+    if (request == KDGKBTYPE) {
+        *argument = KB_101;
+    }
+    return 0;
+}
+CPP
+    c++ -shared -fPIC -o "$BASE/fakeconsole.so" fakeconsole.cpp || return 1
+    cat >"$BASE/setfont.sh" <<SH
+for node in /dev/console /dev/tty /dev/tty[0-9]* /dev/vc/*; do
+    [ -e "\$node" ] && mount --bind /dev/null "\$node"
+done
+LD_PRELOAD=$BASE/fakeconsole.so strace -f -y -e trace=openat,open -o "$BASE/setfont.trace" \
+    setfont "\$1" </dev/null >/dev/null 2>&1 || { echo refused; exit; }
+sed -n 's/.*) = [0-9]*<\(.*\)>\$/\1/p' "$BASE/setfont.trace" | grep -v -e '^/usr/lib' -e '^/lib' -e '^/etc' -e '^/dev' -e '^/proc' -e '\.so$' |
+    while read -r file; do [ -f "\$file" ] && { echo "\$file"; break; }; done
+SH
+}
+
+@test "a name with a folder, and a directory of a font's name, are looked up as setfont looks them up" {
+    need_tmpfs
+    require "kbd's setfont" command -v setfont
+    require "strace" command -v strace
+    require "a C++ compiler" command -v c++
+    require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
+    make_fixtures
+    watched_setfont
+    # name|the file both take it for, or "refused": setfont is asked each, and so is
+    # cellfit-psf; a folder is gone down in the current directory, then in setfont's, and
+    # the endings are tried in the name's own folder; a path from the root, in its folder
+    # alone; "." and ".." are no folder setfont goes down, nor is an empty one
+    cat >cases <<CASES
+sub/x|$WORK/sub/x.psf.gz
+Dirfont|/usr/share/consolefonts/Dirfont.psf.gz
+/usr/share/consolefonts/Abs|/usr/share/consolefonts/Abs.psfu
+$WORK/sub/x|$WORK/sub/x.psf.gz
+csub/z|/usr/share/consolefonts/csub/z.psf
+./here|refused
+./sub/x|refused
+sub//x|refused
+sub/../here|refused
+sub/nothing|refused
+/usr/share/consolefonts/Nothing|refused
+CASES
+    cat >lookup.sh <<'SH'
+set -e
+fonts=/usr/share/consolefonts
+mount -t tmpfs cellfit-test $fonts
+fx=$1; psf=$2
+mkdir sub Dirfont $fonts/csub
+gzip -9nc "$fx/psf1-256.psf" >sub/x.psf.gz
+cp "$fx/psf1-256.psf" Dirfont/Dirfont.psf
+gzip -9nc "$fx/psf1-256.psf" >$fonts/Dirfont.psf.gz
+cp "$fx/psf1-256.psf" $fonts/Abs.psfu
+cp "$fx/psf1-256.psf" $fonts/csub/z.psf
+cp "$fx/psf1-256.psf" here.psf
+while IFS='|' read -r name expected; do
+    ours=$("$psf" -i "$name" 2>&1 | sed -n '1s/^cellfit-psf: \(.*\): PSF1 font, .*/\1/p')
+    [ -n "$ours" ] && ours=$(realpath "$ours") || ours=refused
+    theirs=$(sh "$3" "$name")
+    echo "$name|$theirs|$ours"
+done <cases
+SH
+    status=0
+    unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" "$BASE/setfont.sh" </dev/null >found 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat found; return 1; }
+    # each as the case says, for setfont and for cellfit-psf alike
+    sed 's/^\([^|]*\)|\(.*\)$/\1|\2|\2/' cases >expected
+    diff expected found
+}
+
 @test "a file in the current directory is taken before a font of that name" {
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     make_fixtures

@@ -82,6 +82,7 @@ CASES
     fontbytes pattern 8448 >too-big
     # neither PSF nor gzip, and over the 4 MiB any font file may hold
     head -c $(((4 << 20) + 1)) /dev/zero >huge
+    # a directory is passed over, as setfont passes it over, by the name alone
     mkdir folder
     while IFS='|' read -r font message; do
         run_sheet $font sheet.png
@@ -92,7 +93,8 @@ CASES
 empty|cellfit-sheet: empty: empty file, not a font
 too-big|cellfit-sheet: too-big: too big for a font (8448 bytes or more)
 huge|cellfit-sheet: huge: too big for a font (8448 bytes or more)
-folder|cellfit-sheet: folder: Is a directory
+./folder|cellfit-sheet: ./folder: Is a directory
+folder|cellfit-sheet: folder: no such font here or in /usr/share/consolefonts, as named or with .psfu, .psf, .cp or .fnt, and .gz, .bz2, .xz or .zst
 CASES
 }
 
