@@ -97,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<unsigned char[]> theirs;
     std::size_t theirSize = 0;
     // Bytes passed over after the data the tool may refuse, with a failing status, but only
-    // once it has written out all it unpacked before them.
+    // once it has written out all it unpacked before them; or it may go on to unpack them,
+    // as zstd's tool unpacks gzip or xz data after its frames.
     const bool toolDone = toolUnpacks(packing, data, size, theirs, theirSize);
-    check((toolDone || ignored != 0) && theirSize == unpacked &&
-              std::memcmp(theirs.get(), out.get(), unpacked) == 0,
-          "what the packer's tool unpacks");
+    check(ignored == 0 ? toolDone && theirSize == unpacked : theirSize >= unpacked,
+          "as much as the packer's tool unpacks");
+    check(std::memcmp(theirs.get(), out.get(), unpacked) == 0, "what the packer's tool unpacks");
     return 0;
 }
