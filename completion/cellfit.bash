@@ -1,6 +1,7 @@
 # bash completion for cellfit, cellfit-psf and cellfit-sheet: their options, the
-# alignments and colour choices they take, and for a font, the files here and the names of
-# the fonts in /usr/share/consolefonts, as setfont finds them.
+# alignments and colour choices they take (after a blank or an "="), a height for the
+# height operand, and for a font, the files here and the names of the fonts in
+# /usr/share/consolefonts, as setfont finds them.
 
 # The names the fonts in the console-font directory are found by: each file's name without
 # its endings (.psfu, .psf, .cp, .fnt, and .gz, .bz2, .xz, .zst).
@@ -22,6 +23,54 @@ _cellfit_font_names() {
     done
 }
 
+# _cellfit_words: the words of the command line, into `words`, and the cursor's, into
+# `cword`, with an option and its value one word, --align=center, as the completion library
+# (bash-completion) joins them: bash splits the line at each character of COMP_WORDBREAKS,
+# "=" among them, so that it gives --align=c as "--align" "=" "c".
+_cellfit_words() {
+    words=()
+    cword=0
+    local i word
+    for ((i = 0; i < ${#COMP_WORDS[@]}; i++)); do
+        word=${COMP_WORDS[i]}
+        if [ "$i" -gt 0 ] && { { [ "$word" = = ] && [[ ${words[-1]} == --* ]]; } ||
+            { [ "${COMP_WORDS[i - 1]}" = = ] && [[ ${words[-1]} == --*= ]]; }; }; then
+            words[-1]+=$word
+        else
+            words+=("$word")
+        fi
+        [ "$i" -ne "$COMP_CWORD" ] || cword=$((${#words[@]} - 1))
+    done
+}
+
+# _cellfit_values OPTION WORD VALUES: COMPREPLY for WORD, OPTION=VALUE typed so far, from
+# VALUES; where bash split WORD at its "=", what it replaces is the value alone.
+_cellfit_values() {
+    local option=$1 current=$2
+    mapfile -t COMPREPLY < <(compgen -P "$option=" -W "$3" -- "${current#"$option="}")
+    if [[ $COMP_WORDBREAKS == *=* ]]; then
+        COMPREPLY=("${COMPREPLY[@]#"$option="}")
+    fi
+}
+
+# _cellfit_operand: how many operands come before the cursor's word, in `words`: the words
+# that are no option and no option's value (after -a, --align or --sample), and every word
+# after --.
+_cellfit_operand() {
+    local i count=0 word options=1
+    for ((i = 1; i < cword; i++)); do
+        word=${words[i]}
+        if [ $options = 1 ] && [ "$word" = -- ]; then
+            options=0
+        elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ]]; then
+            ((i++))
+        elif [ $options = 0 ] || [[ $word != -?* ]]; then
+            ((count++))
+        fi
+    done
+    echo "$count"
+}
+
 # _cellfit_reply WORD OPTIONS [fonts]: COMPREPLY for WORD, the word at the cursor: from
 # OPTIONS when it begins with "-", else the files it begins, and with "fonts" the names of
 # console fonts too.
@@ -38,44 +87,75 @@ _cellfit_reply() {
     fi
 }
 
+# _cellfit_heights WORD: COMPREPLY for a height, 4 to 32.
+_cellfit_heights() {
+    mapfile -t COMPREPLY < <(compgen -W "$(seq 4 32)" -- "$1")
+}
+
+_cellfit_alignments="top bottom center least-loss"
+
 _cellfit() {
-    local current=${COMP_WORDS[COMP_CWORD]}
-    if [ "$COMP_CWORD" -eq 3 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "$(seq 4 32)" -- "$current")
+    local words cword
+    _cellfit_words
+    if [ "$(_cellfit_operand)" -eq 2 ]; then
+        _cellfit_heights "${words[cword]}"
         return
     fi
-    _cellfit_reply "$current" "" ""
+    _cellfit_reply "${words[cword]}" "" ""
 }
 
 _cellfit_psf() {
-    local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
+    local words cword
+    _cellfit_words
+    local current=${words[cword]} previous=${words[cword - 1]}
     case $previous in
     -a | --align)
-        mapfile -t COMPREPLY < <(compgen -W "top bottom center least-loss" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "$_cellfit_alignments" -- "$current")
         return
         ;;
     esac
-    _cellfit_reply "$current" "-a --align -f --force -i --info --no-extend -q --quiet -h --help
-        -V --version -8 -14 -16" fonts
+    case $current in
+    --align=*)
+        _cellfit_values --align "$current" "$_cellfit_alignments"
+        return
+        ;;
+    -*) ;;
+    *)
+        if [ "$(_cellfit_operand)" -eq 2 ]; then
+            _cellfit_heights "$current"
+            return
+        fi
+        ;;
+    esac
+    _cellfit_reply "$current" "-a --align -f --force -i --info --no-extend -q --quiet
+        -h --help -V --version -8 -14 -16" fonts
 }
 
 _cellfit_sheet() {
-    local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
+    local words cword
+    _cellfit_words
+    local current=${words[cword]} previous=${words[cword - 1]}
     case $previous in
     -a | --align)
-        mapfile -t COMPREPLY < <(compgen -W "top bottom center least-loss" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "$_cellfit_alignments" -- "$current")
         return
         ;;
     --sample)
         return
         ;;
     esac
-    if [[ $current == --color=* ]]; then
-        mapfile -t COMPREPLY < <(compgen -P --color= -W "always never auto" -- "${current#--color=}")
+    case $current in
+    --align=*)
+        _cellfit_values --align "$current" "$_cellfit_alignments"
         return
-    fi
-    _cellfit_reply "$current" "-a --align -c --compare -t --text --sample --color --color=
-        -q --quiet -h --help -V --version -8 -14 -16" fonts
+        ;;
+    --color=*)
+        _cellfit_values --color "$current" "always never auto"
+        return
+        ;;
+    esac
+    _cellfit_reply "$current" "-a --align -c --compare -t --text --sample --color
+        --color= -q --quiet -h --help -V --version -8 -14 -16" fonts
 }
 
 complete -F _cellfit cellfit

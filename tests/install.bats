@@ -161,6 +161,7 @@ SH
 # installed completion of the command the first WORD names.
 complete_words() {
     bash --norc --noprofile -c '
+        [ -z "${WORDBREAKS:-}" ] || COMP_WORDBREAKS=$WORDBREAKS
         source "$1"; shift
         COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         function=$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")
@@ -169,11 +170,74 @@ complete_words() {
         sort
 }
 
+# complete_line LINE: what the installed completion offers, one a line, with the cursor at
+# the end of LINE (the command's name first), and the words split as bash splits them: at
+# blanks, and around each run of the other characters of COMP_WORDBREAKS, which is a word of
+# its own ("--align=c" is "--align" "=" "c"; "--color=" ends with the word "=").
+complete_line() {
+    bash --norc --noprofile -c '
+        command=${2%% *}
+        source "$1/$command"
+        COMP_LINE=$2
+        COMP_POINT=${#2}
+        breaks=${COMP_WORDBREAKS//[$'"' \t\n'"']/}
+        split=
+        line=$2
+        while [ -n "$line" ]; do
+            character=${line:0:1}
+            line=${line:1}
+            if [[ $breaks == *"$character"* ]]; then
+                [[ $split == *[!$breaks]* && ${split: -1} != " " && $breaks != *"${split: -1}"* ]] && split+=" "
+                split+=$character
+                [[ -n $line && $breaks != *"${line:0:1}"* ]] && split+=" "
+            else
+                split+=$character
+            fi
+        done
+        read -r -a COMP_WORDS <<<"$split"
+        [[ $2 == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        function=$(complete -p "$command" | sed "s/.*-F \([^ ]*\) .*/\1/")
+        "$function" "$command" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}"' bash "$WORK/prefix/share/bash-completion/completions" "$1" |
+        sort
+}
+
+@test "completion where bash splits at =: the option's values, and the companion's heights" {
+    cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
+    # line|what bash is offered to put in place of the text after the last blank or "="
+    while IFS='|' read -r line offered; do
+        [ "$(complete_line "$line" | tr '\n' ' ')" = "$offered" ] ||
+            { echo "$line: $(complete_line "$line" | tr '\n' ' ')"; return 1; }
+    done <<'CASES'
+cellfit-psf --align=c|center 
+cellfit-psf --align=|bottom center least-loss top 
+cellfit-sheet --align=l|least-loss 
+cellfit-sheet --color=|always auto never 
+cellfit-sheet --color=n|never 
+cellfit-sheet -t --color=a|always auto 
+cellfit-psf in out 1|10 11 12 13 14 15 16 17 18 19 
+cellfit-psf -a center in out 3|30 31 32 
+cellfit-psf --align=top -f in out 2|20 21 22 23 24 25 26 27 28 29 
+cellfit-psf -- -in out 3|30 31 32 
+cellfit-psf - - 9|9 
+cellfit in out 3|30 31 32 
+CASES
+    # the words as bash gives them to a completion function: at the "=" and after it
+    [ "$(bash --norc --noprofile -c 'printf %s "$COMP_WORDBREAKS"' | tr -d ' \t\n')" = "\"'@><=;|&(:" ]
+    # an operand that is no height is still a file or a font
+    : >Lat15-here.psf
+    [ "$(complete_line "cellfit-psf Lat15-he")" = Lat15-here.psf ] || return 1
+    [ "$(complete_line "cellfit-psf --align=top Lat15-he")" = Lat15-here.psf ] || return 1
+    [ "$(complete_line "cellfit-psf -a top in Lat15-he")" = Lat15-here.psf ]
+}
+
 @test "bash completes the options, the alignments and the installed fonts' names" {
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
     [ "$(complete_words cellfit-psf -a '' | tr '\n' ' ')" = "bottom center least-loss top " ]
     [ "$(complete_words cellfit-sheet --al | tr '\n' ' ')" = "--align " ]
-    [ "$(complete_words cellfit-sheet --color=n | tr '\n' ' ')" = "--color=never " ]
+    # one word where "=" is no word break
+    [ "$(WORDBREAKS=$' \t\n' complete_words cellfit-sheet --color=n | tr '\n' ' ')" = "--color=never " ]
     [ "$(complete_words cellfit-psf --no | tr '\n' ' ')" = "--no-extend " ]
     complete_words cellfit-psf -1 | grep -qx -- -14 || return 1
     [ "$(complete_words cellfit in out 1 | wc -l)" -eq 10 ] # 10 to 19
