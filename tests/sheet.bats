@@ -373,6 +373,67 @@ cell_pixel() {
     same_bytes before.png sheet.png
 }
 
+@test "--compare says the lining it found: of offsets that differ as little, top, center, bottom, then the nearest center" {
+    # A font of glyph 0 lit in the lines listed (8 pixels each), every other glyph blank:
+    # held against one lit line, an old font of two lit lines differs by 8 pixels at the two
+    # offsets that match the line to one of them, by 24 at every other.
+    one_glyph() {
+        python3 -c '
+import sys
+height, lit = int(sys.argv[1]), [int(line) for line in sys.argv[2].split(",") if line]
+sys.stdout.buffer.write(bytes(0xFF if r in lit else 0 for r in range(height)) + bytes(255 * height))' "$@"
+    }
+    # the sample font cut by one line at the bottom and by one at the top, to 15 lines
+    "$CELLFIT" "$SAMPLE" top15.font 15 </dev/null 2>/dev/null
+    python3 -c '
+import sys
+font = open(sys.argv[1], "rb").read()
+sys.stdout.buffer.write(b"".join(font[g * 16 + 1:g * 16 + 16] for g in range(256)))' "$SAMPLE" >bottom15.font
+    frame_lost="2048 lit pixels lost in 256 glyphs"
+    # old (lines:lit lines, or a file); new; what is lost; the lining said (- for none)
+    while IFS='|' read -r old new lost lining; do
+        for font in "$old" "$new"; do
+            [[ $font != *:* ]] || one_glyph "${font%%:*}" "${font#*:}" >"$font.font"
+        done
+        [[ $old == *:* ]] && old=$old.font
+        [[ $new == *:* ]] && new=$new.font
+        run_sheet --compare "$old" "$new" sheet.png
+        if [ "$lining" = - ]; then
+            expect 0 "cellfit-sheet: sheet.png: $lost\n"
+        else
+            expect 0 "cellfit-sheet: sheet.png: $lost, lined up where the fewest pixels differ: $lining\n"
+        fi || { echo "$old against $new"; return 1; }
+        rm -f -- *:*.font
+    done <<CASES
+16:0,1|14:0|8 lit pixels lost in 1 glyph|as --align top does
+16:0,2|14:0|8 lit pixels lost in 1 glyph|as --align top does
+16:1,2|14:0|8 lit pixels lost in 1 glyph|as --align center does
+16:2,3|12:0|8 lit pixels lost in 1 glyph|as --align center does
+16:1,4|12:0|8 lit pixels lost in 1 glyph|as --align bottom does
+16:1,3|12:0|8 lit pixels lost in 1 glyph|with 1 line cut at the top
+16:1,4|10:0|8 lit pixels lost in 1 glyph|with 4 lines cut at the top
+16:|13:|no lit pixel lost|as --align top does
+14:0|16:0,1|no lit pixel lost|as --align top does
+14:0|16:0,2|no lit pixel lost|as --align top does
+14:0|16:1,2|no lit pixel lost|as --align center does
+14:0|18:1,3|no lit pixel lost|with 1 line added at the top
+13:|16:|no lit pixel lost|as --align top does
+$SAMPLE|top15.font|$frame_lost|as --align top does
+$SAMPLE|bottom15.font|$frame_lost|as --align bottom does
+top15.font|$SAMPLE|no lit pixel lost|as --align top does
+16:0,1|16:0|8 lit pixels lost in 1 glyph|-
+16:0|16:0|no lit pixel lost|-
+$SAMPLE|$SAMPLE|no lit pixel lost|-
+CASES
+    # of one height, the fonts are not lined up, and no --align is told wrong
+    one_glyph 16 0,1 >two.font
+    one_glyph 16 0 >one.font
+    for align in top bottom center least-loss; do
+        run_sheet -a "$align" --compare two.font one.font sheet.png
+        expect 0 "cellfit-sheet: sheet.png: 8 lit pixels lost in 1 glyph\n" || { echo "$align"; return 1; }
+    done
+}
+
 @test "the glyph numbers stand in hex along the top and the left" {
     run_sheet "$SAMPLE" sheet.png
     expect 0 ""
@@ -644,4 +705,97 @@ CASES
     # with no terminal anywhere, COLUMNS is heard
     COLUMNS=30 setsid "$CELLFIT_SHEET" -t tiny.font </dev/null 2>/dev/null | head -1 >header
     [ "$(cat header)" = "   0        1" ] || { cat header; return 1; }
+}
+
+@test "--text takes its width from standard output's terminal, standard error's, the controlling one, COLUMNS, or 80" {
+    tiny_font
+    # Each source of a width its own pseudo-terminal of so many columns (0: one that does not
+    # know its width), or none; the command in a session of its own, with the last as its
+    # controlling terminal. Prints the first line drawn, the column numbers.
+    cat >widths.py <<'PY'
+import fcntl, os, pty, struct, subprocess, sys, termios, threading
+out_kind, err_kind, tty_kind, columns = sys.argv[1:5]
+command = sys.argv[5:]
+
+def terminal(kind):
+    leader, follower = pty.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, int(kind[4:]), 0, 0))
+    return leader, follower
+
+def drain(handle, into):
+    while True:
+        try:
+            data = os.read(handle, 65536)
+        except OSError:  # EIO: the last of the terminal's users has gone
+            break
+        if not data:
+            break
+        into.append(data)
+
+environment = dict(os.environ)
+environment.pop("COLUMNS", None)
+if columns != "unset":
+    environment["COLUMNS"] = columns
+ends = {}
+for stream, kind in (("out", out_kind), ("err", err_kind), ("tty", tty_kind)):
+    if kind.startswith("pty:"):
+        ends[stream] = terminal(kind)
+controlling = ends["tty"][1] if "tty" in ends else None
+
+def take_terminal():
+    if controlling is not None:
+        fcntl.ioctl(controlling, termios.TIOCSCTTY, 0)
+
+run = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+                       stdout=ends["out"][1] if "out" in ends else subprocess.PIPE,
+                       stderr=ends["err"][1] if "err" in ends else subprocess.PIPE,
+                       env=environment, start_new_session=True, preexec_fn=take_terminal)
+shown = {}
+threads = []
+for stream, handle in (("out", ends["out"][0] if "out" in ends else run.stdout.fileno()),
+                       ("err", ends["err"][0] if "err" in ends else run.stderr.fileno()),
+                       ("tty", ends["tty"][0] if "tty" in ends else None)):
+    if handle is None:
+        continue
+    shown[stream] = []
+    threads.append(threading.Thread(target=drain, args=(handle, shown[stream])))
+    threads[-1].start()
+for _, follower in ends.values():
+    os.close(follower)
+status = run.wait(timeout=20)
+for thread in threads:
+    thread.join(timeout=20)
+error = b"".join(shown["err"]).decode()
+if status != 0 or error:
+    sys.exit(f"status {status}: {error}")
+print(b"".join(shown["out"]).decode().replace("\r\n", "\n").split("\n")[0])
+PY
+    # standard output; standard error; the controlling terminal; COLUMNS; glyphs to a row,
+    # the most of a power of two that fit beside row numbers of two digits (3 + 9 each):
+    # 1 in 20 columns, 2 in 30, 4 in 40, 8 in 80 or 100, 16 in 200, 64 in 1024, the most
+    while IFS='|' read -r out err tty columns cells; do
+        python3 widths.py "$out" "$err" "$tty" "$columns" "$CELLFIT_SHEET" -t tiny.font >header ||
+            { echo "$out $err $tty [$columns]"; return 1; }
+        [ "$(wc -w <header)" -eq "$cells" ] ||
+            { echo "$out $err $tty [$columns]: $(cat header)"; return 1; }
+    done <<'CASES'
+pty:40|pty:30|pty:200|20|4
+pty:0|pty:30|pty:200|20|2
+pipe|pty:30|pty:200|20|2
+pipe|pty:0|pty:200|20|16
+pipe|pipe|pty:200|20|16
+pipe|pipe|pty:100|200|8
+pty:100|pipe|none|200|8
+pipe|pty:100|none|200|8
+pipe|pipe|pty:0|20|1
+pipe|pipe|none|20|1
+pipe|pipe|none|30|2
+pipe|pipe|none|0|8
+pipe|pipe|none|unset|8
+pipe|pipe|none||8
+pipe|pipe|none|abc|8
+pipe|pipe|none|-30|8
+pipe|pipe|none|5000|64
+pty:5000|pipe|none|unset|64
+CASES
 }
