@@ -32,6 +32,26 @@ TEST(Sample, AHeaderlessFontTakesEachByteAsItsGlyph) {
     EXPECT_FALSE(missing.replaced);
 }
 
+TEST(Sample, AByteIsAGlyphBelowTheGlyphCountAndMissingFromItOn) {
+    struct Case {
+        std::size_t glyphs;
+        unsigned char byte;
+        bool found;
+    };
+    const Case cases[] = {
+        {250, 0xF9, true}, {250, 0xFA, false}, {250, 0xFB, false}, {256, 0xFF, true},
+        {2, 0x01, true},   {2, 0x02, false},   {0x50, 0x4F, true}, {0x50, 0x50, false},
+    };
+    for (const Case& c : cases) {
+        SampleMissing missing{};
+        const char text[] = {static_cast<char>(c.byte), '\0'};
+        const std::uint32_t cell = c.found ? c.byte : blankCell;
+        EXPECT_EQ(laidOut(nullptr, c.glyphs, text, 4, missing), (std::vector<std::uint32_t>{cell}))
+            << "byte " << unsigned{c.byte} << " of " << c.glyphs << " glyphs";
+        EXPECT_EQ(missing.count, c.found ? 0U : 1U) << "byte " << unsigned{c.byte};
+    }
+}
+
 TEST(Sample, ALineEndFillsItsRowAndAnEmptyLineARowOfItsOwn) {
     SampleMissing missing{};
     const std::uint32_t b = blankCell;

@@ -588,6 +588,30 @@ for pair in range(8):
     expected.append(line.rstrip())
 assert text == expected, (text, expected)
 PY
+    # without a table, a byte is the glyph of its number, of those the font has: of 250, 0xF9
+    # is the last, and from 0xFA on it has none: each is told, and drawn blank
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import psffont
+sys.stdout.buffer.write(psffont.psf2(glyphs=250, width=8, height=16))' "$SOURCE_DIR/tests" >few.psf
+    COLUMNS=80 "$CELLFIT_SHEET" --sample $'\xf9' few.psf >last.text 2>stderr
+    [ ! -s stderr ] && [ -s last.text ] || { cat stderr; return 1; }
+    while IFS='|' read -r sample said; do
+        printf -v sample "$sample"
+        status=0
+        COLUMNS=80 "$CELLFIT_SHEET" --sample "$sample" few.psf >text 2>stderr || status=$?
+        [ "$status" -eq 0 ] && [ "$(cat stderr)" = "cellfit-sheet: few.psf: no glyph for $said; drawn blank" ] ||
+            { echo "[$said]"; cat stderr; return 1; }
+        # the glyphs it has drawn, and blank cells for the others
+        if [[ $sample == $'\xf9'* ]]; then cmp last.text text; else [ -z "$(tr -d ' \n' <text)" ]; fi ||
+            { echo "[$said]"; cat text; return 1; }
+    done <<'CASES'
+\xf9\xfa|U+00FA
+\xfa|U+00FA
+\xfb\xfa|U+00FB U+00FA
+\xff|U+00FF
+CASES
 }
 
 @test "--sample shows scan lines continuously from one line of text to the next, at every height" {
