@@ -286,7 +286,29 @@ CASES
     printf 'keep' >./-
     "$CELLFIT_SHEET" "$SAMPLE" - >written.png 2>stderr </dev/null
     same_bytes expected.png written.png
-    [ "$(cat ./-)" = keep ]
+    [ "$(cat ./-)" = keep ] || return 1
+    # either font of a comparison from standard input, the other a file: the same picture and
+    # text as from two files, and standard input named where the text names the old font
+    "$CELLFIT" "$SAMPLE" cut.font 14 </dev/null 2>/dev/null
+    lost="2560 lit pixels lost in 256 glyphs"
+    lining="lined up where the fewest pixels differ: as --align top does"
+    run_sheet --compare "$SAMPLE" cut.font compared.png
+    expect 0 "cellfit-sheet: compared.png: $lost, $lining\n" || return 1
+    COLUMNS=80 "$CELLFIT_SHEET" -qt --compare "$SAMPLE" cut.font >compared.text </dev/null
+    # old; new; standard input; the text's name for what lost, and for the font it lost from
+    while IFS='|' read -r old new input name from; do
+        status=0
+        "$CELLFIT_SHEET" --compare "$old" "$new" piped.png <"$input" >stdout 2>stderr || status=$?
+        expect 0 "cellfit-sheet: piped.png: $lost, $lining\n" && same_bytes compared.png piped.png ||
+            { echo "$old $new"; return 1; }
+        status=0
+        COLUMNS=80 "$CELLFIT_SHEET" -t --compare "$old" "$new" <"$input" >piped.text 2>stderr || status=$?
+        [ "$status" -eq 0 ] && [ "$(cat stderr)" = "cellfit-sheet: $name: $lost from $from, $lining" ] &&
+            same_bytes compared.text piped.text || { echo "-t $old $new"; cat stderr; return 1; }
+    done <<CASES
+-|cut.font|$SAMPLE|cut.font|standard input
+$SAMPLE|-|cut.font|standard input|$SAMPLE
+CASES
 }
 
 # cell_pixel SHEET_LINES GLYPH LINE BIT: the picture's x and y of the middle of a bit of a
