@@ -252,7 +252,21 @@ open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0,
         [ ! -e out.font ] || return 1
     done
     run_cellfit "$SAMPLE" out.font 14
-    expect 0 "$BANNER" "$(input_height 16)" "$CREATED"
+    expect 0 "$BANNER" "$(input_height 16)" "$CREATED" || return 1
+    # what is no gzip header is a font, with zlib or without it: a method other than deflate,
+    # or any of the three reserved flags set
+    without_zlib=("${runner[@]}")
+    for magic in '\x1f\x8b\x07\x00' '\x1f\x8b\x08\x20' '\x1f\x8b\x08\x40' '\x1f\x8b\x08\x80'; do
+        { printf "$magic"; tail -c +5 sample.gz; cat "$SAMPLE"; } | head -c 4096 >no-header
+        for with in zlib without; do
+            runner=()
+            [ "$with" = zlib ] || runner=("${without_zlib[@]}")
+            rm -f out.font
+            run_cellfit no-header out.font 14
+            expect 0 "$BANNER" "$(input_height 16)" "$CREATED" && fontbytes resize no-header 14 | cmp - out.font ||
+                { echo "$magic, $with"; return 1; }
+        done
+    done
 }
 
 @test "a refused height never opens the output file, not even a FIFO" {
