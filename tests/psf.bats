@@ -1205,11 +1205,16 @@ SH
 
 @test "names and operands are quoted in messages as coreutils quotes them" {
     # each name an empty file, which both companions refuse by name; ls's shell-escape
-    # style, which coreutils' messages use, is what the name must look like
-    while IFS= read -r name; do
-        name=$(printf "$name")
+    # style, which coreutils' messages use, is what the name must look like, but for a run of
+    # control characters (after a |): each in a $'...' of its own, one after the other, the
+    # single quotes closed before the first and opened again after the last. The shell
+    # reads each back as the name.
+    while IFS='|' read -r name shown; do
+        printf -v name "$name"
         : >"./$name"
-        shown=$(ls -d --quoting-style=shell-escape -- "$name")
+        [ -n "$shown" ] || shown=$(ls -d --quoting-style=shell-escape -- "$name")
+        eval "back=$shown"
+        [ "$back" = "$name" ] || { echo "[$shown] reads back otherwise"; return 1; }
         for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
             set -- $command
             status=0
@@ -1231,24 +1236,6 @@ tail~x
 #comment
 a=b
 caf\303\251
-NAMES
-    # a run of control characters: each in a $'...' of its own, one after the other, the
-    # single quotes closed before the first and opened again after the last; the shell
-    # reads each name back as it was
-    while IFS='|' read -r name shown; do
-        printf -v name "$name"
-        : >"./$name"
-        eval "back=$shown"
-        [ "$back" = "$name" ] || { echo "[$shown] reads back otherwise"; return 1; }
-        for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
-            set -- $command
-            status=0
-            "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
-            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] ||
-                { echo "$1 as [$shown]"; cat stderr; return 1; }
-        done
-        rm -- "./$name"
-    done <<'NAMES'
 a\n\nb|'a'$'\n'$'\n''b'
 a\n\n\nb|'a'$'\n'$'\n'$'\n''b'
 \n\n|''$'\n'$'\n'
