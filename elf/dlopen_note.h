@@ -1,5 +1,6 @@
 // The ELF note by which a program declares the libraries it may dlopen, as systemd's
 // ELF_DLOPEN_METADATA does: packagers' tools read it to list them among its dependencies.
+// Each library is written once, as its fields, and the note's JSON is built from them.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,72 @@
 
 namespace cellfit {
 
+// A library a program opens on demand, as the note names it.
+struct DlopenLibrary {
+    const char* feature;     // what it is for, one word
+    const char* description; // the same, for a person
+    const char* priority;    // "required", "recommended" or "suggested"
+    const char* soname;      // what it is opened by
+};
+
 constexpr std::uint32_t noteAligned(std::size_t size) {
     return static_cast<std::uint32_t>((size + 3) / 4 * 4);
 }
+
+namespace dlopen_json {
+
+// Appends `text` at `at` in `out` (which may be null, to count), and gives where it ends.
+constexpr std::size_t put(char* out, std::size_t at, const char* text) {
+    for (; *text != '\0'; ++text, ++at) {
+        if (out != nullptr) {
+            out[at] = *text;
+        }
+    }
+    return at;
+}
+
+// True when `text` can stand between JSON's quotes as it is: no quote, backslash or
+// control character.
+constexpr bool plain(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (*text == '"' || *text == '\\' || static_cast<unsigned char>(*text) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The JSON of `libraries` into `out` (or counted, where it is null), without its NUL:
+// [{"feature":"…","description":"…","priority":"…","soname":["…"]},…]
+template <std::size_t Count>
+constexpr std::size_t write(const DlopenLibrary (&libraries)[Count], char* out) {
+    std::size_t at = put(out, 0, "[");
+    for (std::size_t i = 0; i < Count; ++i) {
+        const DlopenLibrary& library = libraries[i];
+        at = put(out, at, i == 0 ? "{\"feature\":\"" : ",{\"feature\":\"");
+        at = put(out, at, library.feature);
+        at = put(out, at, "\",\"description\":\"");
+        at = put(out, at, library.description);
+        at = put(out, at, "\",\"priority\":\"");
+        at = put(out, at, library.priority);
+        at = put(out, at, "\",\"soname\":[\"");
+        at = put(out, at, library.soname);
+        at = put(out, at, "\"]}");
+    }
+    return put(out, at, "]");
+}
+
+template <std::size_t Count> constexpr bool plain(const DlopenLibrary (&libraries)[Count]) {
+    for (const DlopenLibrary& library : libraries) {
+        if (!plain(library.feature) || !plain(library.description) || !plain(library.priority) ||
+            !plain(library.soname)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace dlopen_json
 
 template <std::size_t JsonSize> struct DlopenNote {
     std::uint32_t nameSize;
@@ -20,15 +84,15 @@ template <std::size_t JsonSize> struct DlopenNote {
     char description[noteAligned(JsonSize)];
 };
 
-// The note for `json`, the libraries' list, to be placed in section ".note.dlopen":
-//   [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const auto note = dlopenNote(...);
-template <std::size_t JsonSize>
-constexpr DlopenNote<JsonSize> dlopenNote(const char (&json)[JsonSize]) {
+// The note naming `libraries`, its JSON ended by a NUL, to be placed in section ".note.dlopen":
+//   [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const auto note =
+//       dlopenNote<libraries>();
+template <const auto& libraries> constexpr auto dlopenNote() {
+    static_assert(dlopen_json::plain(libraries), "each field stands in JSON's quotes as it is");
+    constexpr std::size_t jsonSize = dlopen_json::write(libraries, nullptr) + 1;
     constexpr std::uint32_t fdoDlopenType = 0x407c0c0a;
-    DlopenNote<JsonSize> note{4, noteAligned(JsonSize), fdoDlopenType, {'F', 'D', 'O', '\0'}, {}};
-    for (std::size_t i = 0; i < JsonSize; ++i) {
-        note.description[i] = json[i];
-    }
+    DlopenNote<jsonSize> note{4, noteAligned(jsonSize), fdoDlopenType, {'F', 'D', 'O', '\0'}, {}};
+    (void)dlopen_json::write(libraries, note.description);
     return note;
 }
 

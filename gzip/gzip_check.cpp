@@ -1,22 +1,21 @@
 #include "gzip/gzip_check.h"
 
 #include "elf/dlopen_note.h"
+#include "elf/loaded_library.h"
+#include "gzip/gzip_data.h"
 
-#include <cstdint>
-#include <dlfcn.h>
 #include <zlib.h>
 
 namespace cellfit {
 namespace {
 
-// zlib is opened by its soname, as systemd's ELF_DLOPEN_METADATA declares such a library
-// to packagers: the note below names it, so that a package's dependencies can list it.
-constexpr char zlibName[] = "libz.so.1";
-constexpr char dlopenJson[] =
-    R"([{"feature":"gzip","description":"Refuse gzip data, which is no headerless font",)"
-    R"("priority":"recommended","soname":["libz.so.1"]}])";
+// zlib is opened by its soname, and the note names it to packagers, so that a package's
+// dependencies can list it.
+constexpr DlopenLibrary zlibLibrary[] = {
+    {"gzip", "Refuse gzip data, which is no headerless font", "recommended", zlibSoname}};
 
-[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const auto zlibNote = dlopenNote(dlopenJson);
+[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
+    auto zlibNote = dlopenNote<zlibLibrary>();
 
 constexpr unsigned char magic0 = 0x1F;
 constexpr unsigned char magic1 = 0x8B;
@@ -32,29 +31,14 @@ bool hasGzipHeader(const unsigned char* bytes, std::size_t size) {
 
 // The few entry points of zlib this needs, found once it is loaded.
 struct Zlib {
-    void* library;
     int (*inflateInitTwo)(z_stream*, int, const char*, int); // inflateInit2_
     int (*inflate)(z_stream*, int);
-    int (*inflateReset)(z_stream*);
     int (*inflateEnd)(z_stream*);
 };
 
 bool loadZlib(Zlib& zlib) {
-    void* library = dlopen(zlibName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        return false;
-    }
-    zlib.library = library;
-    // The POSIX way to a function from dlsym: its object pointer converted.
-    zlib.inflateInitTwo = reinterpret_cast<decltype(zlib.inflateInitTwo)>( // NOLINT
-        dlsym(library, "inflateInit2_"));
-    zlib.inflate = reinterpret_cast<decltype(zlib.inflate)>(dlsym(library, "inflate")); // NOLINT
-    zlib.inflateReset =
-        reinterpret_cast<decltype(zlib.inflateReset)>(dlsym(library, "inflateReset")); // NOLINT
-    zlib.inflateEnd =
-        reinterpret_cast<decltype(zlib.inflateEnd)>(dlsym(library, "inflateEnd")); // NOLINT
-    return zlib.inflateInitTwo != nullptr && zlib.inflate != nullptr &&
-           zlib.inflateReset != nullptr && zlib.inflateEnd != nullptr;
+    constexpr const char* names[] = {"inflateInit2_", "inflate", "inflateEnd"};
+    return loadEntryPoints(zlibSoname, names, zlib.inflateInitTwo, zlib.inflate, zlib.inflateEnd);
 }
 
 // Unpacks the first member, keeping nothing: false only where zlib finds its data corrupt.
@@ -63,8 +47,7 @@ bool loadZlib(Zlib& zlib) {
 bool firstMemberSound(const Zlib& zlib, const unsigned char* bytes, std::size_t size) {
     static unsigned char scratch[32768];
     z_stream stream{};
-    // 16 + 15: gzip members alone, with the largest window
-    if (zlib.inflateInitTwo(&stream, 16 + MAX_WBITS, ZLIB_VERSION, sizeof stream) != Z_OK) {
+    if (zlib.inflateInitTwo(&stream, gzipWindowBits, ZLIB_VERSION, sizeof stream) != Z_OK) {
         return true; // nothing was learnt beyond the header
     }
     stream.next_in = const_cast<Bytef*>(bytes); // NOLINT: zlib's interface is older than const
@@ -86,15 +69,7 @@ bool isGzipData(const unsigned char* bytes, std::size_t size) {
         return false;
     }
     Zlib zlib{};
-    if (!loadZlib(zlib)) {
-        if (zlib.library != nullptr) {
-            (void)dlclose(zlib.library);
-        }
-        return true;
-    }
-    const bool sound = firstMemberSound(zlib, bytes, size);
-    (void)dlclose(zlib.library);
-    return sound;
+    return !loadZlib(zlib) || firstMemberSound(zlib, bytes, size);
 }
 
 } // namespace cellfit

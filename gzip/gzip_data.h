@@ -9,6 +9,10 @@ namespace cellfit {
 
 bool isGzip(const unsigned char* bytes, std::size_t size);
 
+// The soname of the zlib the companions link, and cellfit opens for bytes that begin as
+// gzip data.
+constexpr char zlibSoname[] = "libz.so.1";
+
 // The window bits by which zlib is asked for gzip's header and trailer: the largest window,
 // 15, and 16.
 constexpr int gzipWindowBits = 15 + 16;

@@ -25,7 +25,7 @@ load helpers
 @test "the manual page of cellfit-psf gives every reason it can print" {
     require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
-    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR/cellfit-psf/main.cpp" "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
+    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]
     rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit-psf.1" 2>/dev/null | tr -s ' ')
     while read -r reason; do
@@ -249,4 +249,30 @@ CASES
     grep -qx Lat15-Terminus16 names && grep -qx Lat15-Terminus14 names || { cat names; return 1; }
     complete_words cellfit-sheet -t 16 | grep -qx 161 || return 1
     "$CELLFIT_PSF" -i "$(complete_words cellfit-psf Lat15-TerminusBold2 | head -n 1)" 2>/dev/null
+}
+
+@test "each command's .note.dlopen names the libraries it opens, in JSON packagers can read" {
+    require "objcopy (binutils)" command -v objcopy || return 1
+    for command in "$CELLFIT" "$CELLFIT_PSF" "$CELLFIT_SHEET"; do
+        objcopy -O binary --only-section=.note.dlopen "$command" note || return 1
+        # the header in the binary's byte order, "FDO", the type, the JSON and its NULs
+        python3 - note "$(basename "$command")" <<'PYTHON' || return 1
+import json, struct, sys
+note = open(sys.argv[1], "rb").read()
+for order in "<>":
+    name_size, size, kind = struct.unpack(order + "III", note[:12])
+    if name_size == 4:
+        break
+assert (name_size, kind, note[12:16]) == (4, 0x407C0C0A, b"FDO\0"), note[:16]
+assert len(note) == 16 + size and size % 4 == 0, (len(note), size)
+text, _, padding = note[16:].partition(b"\0")
+assert padding.strip(b"\0") == b"" and len(text) + 1 + len(padding) == size
+sonames = [soname for entry in json.loads(text) for soname in entry["soname"]]
+for entry in json.loads(text):
+    assert set(entry) == {"feature", "description", "priority", "soname"}, entry
+    assert entry["priority"] == "recommended", entry
+expected = {"cellfit": ["libz.so.1"]}.get(sys.argv[2], ["libbz2.so.1.0", "liblzma.so.5", "libzstd.so.1"])
+assert sonames == expected, (sys.argv[2], sonames)
+PYTHON
+    done
 }

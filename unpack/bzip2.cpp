@@ -1,7 +1,7 @@
 // bzip2 data through libbz2, loaded when such data comes or is to be made. Its interface is
 // declared here as bzlib.h gives it, and held to that header where the build has it.
+#include "elf/loaded_library.h"
 #include "unpack/libraries.h"
-#include "unpack/loaded_library.h"
 
 #include <climits>
 #include <cstddef>
@@ -67,7 +67,7 @@ bool loadLibbz2(Libbz2& bz2) {
     constexpr const char* names[] = {"BZ2_bzDecompressInit", "BZ2_bzDecompress",
                                      "BZ2_bzDecompressEnd",  "BZ2_bzCompressInit",
                                      "BZ2_bzCompress",       "BZ2_bzCompressEnd"};
-    return loadEntryPoints(libraryOf(Packing::Bzip2), names, bz2.decompressInit, bz2.decompress,
+    return loadEntryPoints(bzip2Library.soname, names, bz2.decompressInit, bz2.decompress,
                            bz2.decompressEnd, bz2.compressInit, bz2.compress, bz2.compressEnd);
 }
 

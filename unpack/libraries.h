@@ -4,9 +4,18 @@
 // each file declaring the few entry points of its library it uses.
 #pragma once
 
+#include "elf/dlopen_note.h"
 #include "unpack/unpack.h"
 
 namespace cellfit {
+
+// The libraries opened for bzip2, xz and zstd data, as the program's note names them.
+inline constexpr DlopenLibrary bzip2Library{"bzip2", "Read and write bzip2-packed fonts",
+                                            "recommended", "libbz2.so.1.0"};
+inline constexpr DlopenLibrary xzLibrary{"xz", "Read and write xz-packed fonts", "recommended",
+                                         "liblzma.so.5"};
+inline constexpr DlopenLibrary zstdLibrary{"zstd", "Read and write zstd-packed fonts",
+                                           "recommended", "libzstd.so.1"};
 
 // Whether the bytes begin a stream or frame of the kind: what may follow one, as another.
 bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size);

@@ -1,6 +1,5 @@
 #include "unpack/unpack.h"
 
-#include "elf/dlopen_note.h"
 #include "gzip/gzip_data.h"
 #include "unpack/libraries.h"
 
@@ -10,16 +9,10 @@
 namespace cellfit {
 namespace {
 
-constexpr char librariesJson[] =
-    R"([{"feature":"bzip2","description":"Read and write bzip2-packed fonts",)"
-    R"("priority":"recommended","soname":["libbz2.so.1.0"]},)"
-    R"({"feature":"xz","description":"Read and write xz-packed fonts",)"
-    R"("priority":"recommended","soname":["liblzma.so.5"]},)"
-    R"({"feature":"zstd","description":"Read and write zstd-packed fonts",)"
-    R"("priority":"recommended","soname":["libzstd.so.1"]}])";
+constexpr DlopenLibrary loadedLibraries[] = {bzip2Library, xzLibrary, zstdLibrary};
 
 [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
-    auto librariesNote = dlopenNote(librariesJson);
+    auto librariesNote = dlopenNote<loadedLibraries>();
 
 // What each packing is called in messages, the ending of a file name that asks for it, and
 // the library that unpacks and packs it, by Packing.
@@ -30,10 +23,10 @@ struct PackingKind {
     const char* soname;
 };
 constexpr PackingKind packingKinds[] = {{Packing::None, "plain", "", ""},
-                                        {Packing::Gzip, "gzip", ".gz", "libz.so.1"},
-                                        {Packing::Bzip2, "bzip2", ".bz2", "libbz2.so.1.0"},
-                                        {Packing::Xz, "xz", ".xz", "liblzma.so.5"},
-                                        {Packing::Zstd, "zstd", ".zst", "libzstd.so.1"}};
+                                        {Packing::Gzip, "gzip", ".gz", zlibSoname},
+                                        {Packing::Bzip2, "bzip2", ".bz2", bzip2Library.soname},
+                                        {Packing::Xz, "xz", ".xz", xzLibrary.soname},
+                                        {Packing::Zstd, "zstd", ".zst", zstdLibrary.soname}};
 
 constexpr bool eachAtItsPacking() {
     for (std::size_t i = 0; i < std::size(packingKinds); ++i) {

@@ -1,7 +1,7 @@
 // xz data through liblzma, loaded when such data comes or is to be made. The entry points
 // used are declared here as lzma.h gives them, and held to that header where the build has it.
+#include "elf/loaded_library.h"
 #include "unpack/libraries.h"
-#include "unpack/loaded_library.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,8 +65,8 @@ struct Liblzma {
 bool loadLiblzma(Liblzma& lzma) {
     constexpr const char* names[] = {"lzma_stream_decoder", "lzma_easy_encoder", "lzma_code",
                                      "lzma_end"};
-    return loadEntryPoints(libraryOf(Packing::Xz), names, lzma.streamDecoder, lzma.easyEncoder,
-                           lzma.code, lzma.end);
+    return loadEntryPoints(xzLibrary.soname, names, lzma.streamDecoder, lzma.easyEncoder, lzma.code,
+                           lzma.end);
 }
 
 #ifdef CELLFIT_HAVE_LZMA_H

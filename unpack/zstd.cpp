@@ -1,7 +1,7 @@
 // zstd data through libzstd, loaded when such data comes or is to be made. Its entry points
 // are declared here as zstd.h gives them, and held to that header where the build has it.
+#include "elf/loaded_library.h"
 #include "unpack/libraries.h"
-#include "unpack/loaded_library.h"
 
 #include <cstddef>
 #include <cstring>
@@ -72,7 +72,7 @@ bool loadLibzstd(Libzstd& zstd) {
         "ZSTD_createDStream",     "ZSTD_freeDStream",  "ZSTD_initDStream", "ZSTD_decompressStream",
         "ZSTD_isError",           "ZSTD_getErrorCode", "ZSTD_createCCtx",  "ZSTD_freeCCtx",
         "ZSTD_CCtx_setParameter", "ZSTD_compress2"};
-    return loadEntryPoints(libraryOf(Packing::Zstd), names, zstd.createStream, zstd.freeStream,
+    return loadEntryPoints(zstdLibrary.soname, names, zstd.createStream, zstd.freeStream,
                            zstd.initStream, zstd.decompressStream, zstd.isError, zstd.errorCode,
                            zstd.createContext, zstd.freeContext, zstd.setParameter, zstd.compress);
 }

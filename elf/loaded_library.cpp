@@ -1,4 +1,4 @@
-#include "unpack/loaded_library.h"
+#include "elf/loaded_library.h"
 
 #include <dlfcn.h>
 
