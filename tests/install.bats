@@ -108,25 +108,45 @@ rendered_page() {
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
 }
 
-@test "the README's boot recipe works as written on a stock Debian 12, and setupcon finds the font" {
+@test "the README's boot recipe works as written on a stock Debian 12, and every load at boot is of the font" {
     need_tmpfs
     require "setupcon (console-setup)" command -v setupcon
+    require "console-setup's boot scripts" test -x /lib/console-setup/console-setup.sh
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     # The recipe, its lines joined, as the README gives it: sudo left out, as the test is
-    # root; setupcon asked what it would run, and no initramfs made.
+    # root.
     sed -n '/^## Using a new font at boot/,/^## /p' "$SOURCE_DIR/README.md" |
         sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' | sed -e :a -e '/\\$/N; s/\\\n//; ta' >recipe
-    [ "$(wc -l <recipe)" -eq 5 ] || { cat recipe; return 1; }
-    sed -e 's/^sudo //' -e 's/^setupcon .*/setupcon -f --print-commands-only/' \
-        -e 's/^update-initramfs .*/: &/' recipe >recipe.sh
+    [ "$(wc -l <recipe)" -eq 4 ] || { cat recipe; return 1; }
+    grep -qx 'sudo setupcon --save .*' recipe || { cat recipe; return 1; }
+    sed -e 's/^sudo //' recipe >recipe.sh
     mkdir build
     ln -s "$BUILD_DIR" build/default
-    # A scratch /usr/local and /etc/default, as a new Debian 12 has them: no consolefonts
-    # directory, and console-setup's own settings.
+    # What loads a font or a keymap only says what it was asked to load, into loads: no
+    # console is touched. The console nodes are /dev/null besides, and standard input is no
+    # console, so that setupcon saves and leaves the console as it is.
+    mkdir stubs
+    for command in setfont loadkeys kbd_mode; do
+        printf '#!/bin/sh\necho "%s $*" >>"%s/loads"\n' $command "$WORK" >stubs/$command
+        chmod +x stubs/$command
+    done
+    # A scratch /usr/local, /etc/default, /etc/console-setup and /run, as a new Debian 12
+    # has them: no consolefonts directory, console-setup's own settings, the keyboard's
+    # settings and the cache as they are here; then the recipe, and the boot: udev's rule
+    # for a console, then console-setup.service's command, each as the system has it.
     cat >scratch.sh <<'SH'
 set -e
+for node in /dev/console /dev/tty /dev/tty[0-9]* /dev/vcs*; do
+    [ -e "$node" ] && mount --bind /dev/null "$node"
+done
+cp -a /etc/console-setup cache
+[ ! -f /etc/default/keyboard ] || cp /etc/default/keyboard keyboard
 mount -t tmpfs scratch /usr/local
 mount -t tmpfs scratch /etc/default
+mount -t tmpfs scratch /etc/console-setup
+mount -t tmpfs scratch /run
+cp -a cache/. /etc/console-setup/
+[ ! -f keyboard ] || cp keyboard /etc/default/keyboard
 cat >/etc/default/console-setup <<'CFG'
 # CONFIGURATION FILE FOR SETUPCON
 
@@ -145,14 +165,42 @@ VIDEOMODE=
 # The following is an example how to use a braille font
 # FONT='lat9w-08.psf.gz brl-8x8.psf'
 CFG
-sh -e recipe.sh
+PATH=$PWD/stubs:$PATH
+# a second apart, so that the cache is newer than the settings, as on a real system
+touch -d '-1 min' /etc/default/console-setup /etc/default/keyboard 2>/dev/null || true
+sh -e recipe.sh 2>setupcon-said
+touch -d '-1 min' /etc/default/console-setup
+setupcon -f --print-commands-only >now
 cp /usr/local/share/consolefonts/Lat15-Cut14.psf.gz installed.psf.gz
+cp /etc/console-setup/cached_setup_font.sh cached.sh
+: >loads
+rule=$(grep -h 'RUN+="/etc/console-setup/cached_setup_font.sh"' /lib/udev/rules.d/90-console-setup.rules /usr/lib/udev/rules.d/90-console-setup.rules 2>/dev/null | head -n 1)
+[ -n "$rule" ] || { echo "no udev rule"; exit 1; }
+sh /etc/console-setup/cached_setup_font.sh >/dev/null 2>&1
+mv loads udev.loads
+: >loads
+service=$(sed -n 's/^ExecStart=//p' /lib/systemd/system/console-setup.service)
+$service >/dev/null 2>&1
+mv loads service.loads
+# With the same name in both directories, setupcon takes /usr/share's.
+cp installed.psf.gz /usr/local/share/consolefonts/Lat15-Terminus16.psf.gz
+sed -i -e 's/^FONTFACE=.*/FONTFACE="Terminus"/' -e 's/^FONTSIZE=.*/FONTSIZE="8x16"/' /etc/default/console-setup
+setupcon -f --print-commands-only >same-name
 SH
     status=0
-    unshare -m sh scratch.sh </dev/null >commands 2>stderr || status=$?
-    [ "$status" -eq 0 ] || { cat stderr; return 1; }
-    grep -q "^setfont .*'/usr/local/share/consolefonts/Lat15-Cut14.psf.gz'" commands ||
-        { cat commands stderr; return 1; }
+    unshare -m sh scratch.sh </dev/null >output 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat output; return 1; }
+    font=/usr/local/share/consolefonts/Lat15-Cut14.psf.gz
+    # now, on this console
+    grep -q "^setfont .*'$font'" now || { cat now; return 1; }
+    # at boot: every font the cached script loads is ours, and it loads it
+    grep setfont cached.sh >cached-loads
+    [ -s cached-loads ] && ! grep -v "setfont '$font' *$" cached-loads || { cat cached.sh; return 1; }
+    grep -q "^setfont $font$" udev.loads && ! grep '^setfont' udev.loads | grep -v "^setfont $font$" ||
+        { cat udev.loads; return 1; }
+    # the service loads nothing else, here nothing at all, as the cache is newer
+    ! grep '^setfont' service.loads | grep -v "^setfont $font$" || { cat service.loads; return 1; }
+    grep -q "^setfont .*'/usr/share/consolefonts/Lat15-Terminus16.psf.gz'" same-name || { cat same-name; return 1; }
     "$CELLFIT_PSF" -q Lat15-Terminus16 expected.psf.gz 14 </dev/null
     cmp expected.psf.gz installed.psf.gz
 }
