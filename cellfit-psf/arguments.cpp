@@ -1,5 +1,6 @@
 #include "cellfit-psf/psf_run.h"
 #include "companion/command_line.h"
+#include "companion/height.h"
 
 namespace cellfit {
 namespace {
@@ -12,6 +13,10 @@ constexpr option longOptions[] = {
     {"info", no_argument, nullptr, 'i'},        {"no-extend", no_argument, nullptr, noExtendKey},
     {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+
+// The help states the heights.
+static_assert(minCompanionHeight == 4 && maxCompanionHeight == 32,
+              "the texts say 4 to 32 scan lines");
 
 constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"

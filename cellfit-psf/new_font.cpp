@@ -10,6 +10,9 @@
 namespace cellfit {
 namespace {
 
+// The failures below state the bound.
+static_assert(maxOutputBytes == std::size_t{4} << 20U, "the texts say 4 MiB");
+
 // The new font, `size` bytes in buffers.newFont, packed as `packing` into
 // buffers.packedFont; each refusal ends the run.
 ByteSpan packFont(const char* outfile, const LoadedFont& font, Packing packing, std::size_t size,

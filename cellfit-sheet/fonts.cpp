@@ -9,6 +9,9 @@ namespace {
 FontBuffer oldBuffer;
 FontBuffer newBuffer; // the new font of a comparison, or the one font drawn
 
+static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
+              "the failure below states the bounds");
+
 // The font at `path`, read into `buffer`, as long as a picture can hold its glyphs.
 LoadedFont loadInto(const char* path, unsigned codepageHeight, FontBuffer& buffer) {
     const LoadedFont font = loadAnyFont(path, codepageHeight, buffer);

@@ -53,6 +53,9 @@ FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& fil
     return problem;
 }
 
+// The reason below states the bound.
+static_assert(maxFontFileBytes == std::size_t{4} << 20U, "the texts say 4 MiB");
+
 void describeFontFileProblem(FontFileProblem problem, const FontFile& file, char* text,
                              std::size_t room) {
     const char* kind = packingName(file.packing);

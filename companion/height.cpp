@@ -1,7 +1,6 @@
 #include "companion/height.h"
 
 #include "companion/report.h"
-#include "font/font_image.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,11 +44,15 @@ HeightProblem parseHeightRequest(const char* text, HeightRequest& request) {
     if (!read || *at != '\0') {
         return HeightProblem::NotAHeight;
     }
-    if (request.height < minNewHeight || request.height > maxNewHeight) {
+    if (request.height < minCompanionHeight || request.height > maxCompanionHeight) {
         return HeightProblem::OutOfRange;
     }
     return HeightProblem::None;
 }
+
+// The reasons below, and cellfit-psf's help, state the bounds.
+static_assert(minCompanionHeight == 4 && maxCompanionHeight == 32,
+              "the texts say 4 to 32 scan lines");
 
 HeightRequest readHeight(const char* text) {
     HeightRequest request{0, 0};
@@ -79,8 +82,8 @@ void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char*
                           digits < 40 ? digits : 40, width);
         // Debian's file names put the height first (Uni3-TerminusBold32x16): the other way
         // round, it would have been right.
-        if (used > 0 && request.height == fontWidth && request.width >= minNewHeight &&
-            request.width <= maxNewHeight) {
+        if (used > 0 && request.height == fontWidth && request.width >= minCompanionHeight &&
+            request.width <= maxCompanionHeight) {
             (void)std::snprintf(reason + used, sizeof reason - static_cast<std::size_t>(used),
                                 "; the width comes first: %zux%zu", fontWidth, request.width);
         }

@@ -2,12 +2,18 @@
 // WIDTHxHEIGHT, whose width must be the font's own.
 #pragma once
 
+#include "font/font_image.h"
+
 #include <cstddef>
 
 namespace cellfit {
 
+// The heights the companions make, in scan lines: cellfit's, for now, but their own.
+constexpr std::size_t minCompanionHeight = minNewHeight;
+constexpr std::size_t maxCompanionHeight = maxNewHeight;
+
 struct HeightRequest {
-    std::size_t height; // 4 to 32
+    std::size_t height; // minCompanionHeight to maxCompanionHeight
     std::size_t width;  // the width it names, or 0 for a plain number
 };
 

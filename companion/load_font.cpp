@@ -18,6 +18,7 @@ namespace cellfit {
 namespace {
 
 constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
+static_assert(inputCapacity == 8448, "tooBigForAFont states the bound");
 constexpr char emptyFile[] = "empty file, not a font";
 constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8): choose one "
                                 "with -16, -14 or -8";
