@@ -295,8 +295,9 @@ CASES
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     complete_words cellfit-psf -q Lat15-Terminus1 >names
     grep -qx Lat15-Terminus16 names && grep -qx Lat15-Terminus14 names || { cat names; return 1; }
-    complete_words cellfit-sheet -t 16 | grep -qx 161 || return 1
     "$CELLFIT_PSF" -i "$(complete_words cellfit-psf Lat15-TerminusBold2 | head -n 1)" 2>/dev/null
+    require "codepage fonts (console-data)" test -f /usr/share/consolefonts/161.cp
+    complete_words cellfit-sheet -t 16 | grep -qx 161
 }
 
 @test "each command's .note.dlopen names the libraries it opens, in JSON packagers can read" {

@@ -8,7 +8,7 @@ load helpers
 # without its tests, which run here already.
 setup_file() {
     export PACKAGE_DIR=$BATS_FILE_TMPDIR/package
-    if command -v dpkg-buildpackage dh >/dev/null && git -C "$SOURCE_DIR" rev-parse 2>/dev/null; then
+    if commands_here dpkg-buildpackage dh && git -C "$SOURCE_DIR" rev-parse 2>/dev/null; then
         DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck "$SOURCE_DIR/tools/make-package.sh" \
             "$PACKAGE_DIR" >"$BATS_FILE_TMPDIR/changes" 2>"$BATS_FILE_TMPDIR/build.log" ||
             { cat "$BATS_FILE_TMPDIR/build.log" >&3; return 1; }

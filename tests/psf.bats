@@ -480,7 +480,7 @@ setfont_loads() {
 
 @test "an outfile named .bz2, .xz or .zst is packed so, as its own tool packs it, and setfont loads it" {
     make_fixtures
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     require "strace" command -v strace
     require "setfont (kbd)" command -v setfont
     fx=$FX/psf2-w8.psf
@@ -684,7 +684,7 @@ KINDS
 }
 
 @test "a font written packed by bzip2, xz or zstd is held to 4 MiB packed too" {
-    require "bzip2, xz and zstd" command -v bzip2 xz zstd
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     psffont large 4mib 4mib
     psffont large 4mib-random 4mib-random
     # random glyphs pack to more than they are; those of 4mib to far less
