@@ -2,6 +2,7 @@
 
 #include "file/failure.h"
 #include "overwrite/question.h"
+#include "quote/quoted_name.h"
 
 #include <cstdio>
 
@@ -13,8 +14,8 @@ constexpr char usageText[] = "\nUsage:   Cellfit infile outfile height\n\n"
                              "         -outfile  file to receive new font\n"
                              "         -height   scan lines in new font\n";
 
-// "%s" takes a file name as typed, "%d" a number of scan lines. A switch with no default,
-// so that the compiler names any message left without its text.
+// "%s" takes a file name as typed (printableName), "%d" a number of scan lines. A switch with no
+// default, so that the compiler names any message left without its text.
 const char* text(Message message) {
     switch (message) {
     case Message::Banner:
@@ -68,8 +69,11 @@ void say(Message message) {
     (void)std::fputs(text(message), stderr);
 }
 
+// A name is printed as typed, but where a byte of it is no printable character: then it is
+// quoted with such bytes escaped, so that no name can send the terminal a control.
 void sayName(Message message, const char* fileName) {
-    (void)std::fprintf(stderr, text(message), fileName);
+    static char shown[quotedNameBytes];
+    (void)std::fprintf(stderr, text(message), printableName(fileName, shown, sizeof shown));
 }
 
 void sayNumber(Message message, int number) {

@@ -6,6 +6,7 @@
 #include "companion/output.h"
 #include "companion/report.h"
 #include "companion/stream_names.h"
+#include "quote/quoted_name.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -61,7 +62,7 @@ Comparison comparedFonts(const SheetRun& run) {
 void reportComparison(const char* name, const Comparison& comparison, const char* from) {
     char lost[96];
     describeLoss(sheetLoss(comparison.sheet), lost, sizeof lost);
-    char fromName[shownNameBytes];
+    char fromName[quotedNameBytes];
     const bool resized = comparison.sheet.font.height != comparison.sheet.old->height;
     char lining[64] = "";
     describeLining(comparison, comparison.top, lining, sizeof lining);

@@ -1,10 +1,10 @@
 // cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture or as text.
 #include "cellfit-sheet/sheet_run.h"
 #include "companion/command_line.h"
-#include "companion/quoted_name.h"
 #include "companion/report.h"
 #include "companion/run.h"
 #include "companion/stream_names.h"
+#include "quote/quoted_name.h"
 
 #include <cstring>
 

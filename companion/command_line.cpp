@@ -1,8 +1,8 @@
 #include "companion/command_line.h"
 #include "file/failure.h"
 
-#include "companion/quoted_name.h"
 #include "companion/report.h"
+#include "quote/quoted_name.h"
 
 #include <cstdarg>
 #include <cstdio>

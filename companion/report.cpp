@@ -1,8 +1,8 @@
 #include "companion/report.h"
 
-#include "companion/quoted_name.h"
 #include "companion/stream_names.h"
 #include "file/failure.h"
+#include "quote/quoted_name.h"
 
 #include <climits>
 
@@ -16,7 +16,7 @@ namespace cellfit {
 // so that lines of commands that share a terminal or a log do not mix.
 void report(const char* name, const char* format, ...) {
     static char line[16384];
-    static char shown[shownNameBytes];
+    static char shown[quotedNameBytes];
     name = shownName(name, shown, sizeof shown);
     std::va_list arguments;
     va_start(arguments, format);

@@ -2,7 +2,6 @@
 // command's name: "cellfit-psf: NAME: TEXT".
 #pragma once
 
-#include <climits>
 #include <cstddef>
 
 namespace cellfit {
@@ -17,11 +16,9 @@ void report(const char* name, const char* format, ...) __attribute__((format(pri
 // "COMMAND: NAME: warning: TEXT".
 void warn(const char* name, const char* text);
 
-// Room for any name as lines show it: one of control characters, each shown as $'\ooo'.
-constexpr std::size_t shownNameBytes = std::size_t{4} * PATH_MAX;
-
 // `name` as lines show it: quoted where it needs to be (quoteName), but for the words that
-// name standard input and output; into `text` (`room` bytes) where it is quoted.
+// name standard input and output; into `text` (`room` bytes, quotedNameBytes for any path)
+// where it is quoted.
 const char* shownName(const char* name, char* text, std::size_t room);
 
 // "COMMAND: NAME: REASON", and the end of the failed run, companionFailureStatus.

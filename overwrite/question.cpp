@@ -2,6 +2,7 @@
 
 #include "file/whole_io.h"
 #include "overwrite/existence.h"
+#include "quote/quoted_name.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -43,7 +44,8 @@ int awaitAnswer() {
 bool answeredYes(const char* outfile, int testHandle) {
     closeTestHandle(testHandle);
     // Standard error is unbuffered: the question is out before the answer is awaited.
-    (void)std::fprintf(stderr, overwriteQuestion, outfile);
+    static char shown[quotedNameBytes];
+    (void)std::fprintf(stderr, overwriteQuestion, printableName(outfile, shown, sizeof shown));
     return awaitAnswer() == 'y';
 }
 

@@ -4,7 +4,8 @@
 
 namespace cellfit {
 
-// The question, a printf format of the output's name as typed.
+// The question, a printf format of the output's name as typed (printableName: quoted, with
+// its unprintable bytes escaped, where it has any).
 constexpr char overwriteQuestion[] = "Overwrite output file %s ? (y/n)\n";
 
 // Asks whether `outfile` may be replaced, on standard error, and waits for the first y, Y,

@@ -221,6 +221,75 @@ C
     cc "${bits[@]}" -shared -fPIC -o "$BASE/short_writes.so" "$BASE/short_writes.c"
 }
 
+# hostile_names: names a message must not print as they are, one a line as a printf
+# format: runs of controls, C1 controls as UTF-8 and as raw bytes, DEL, terminal sequences,
+# bytes of no well-formed character (cut short, overlong, a surrogate, past U+10FFFF),
+# separators and noncharacters; then names that are printed as typed: quotes, blanks,
+# accents, an emoji, a combining accent and a bidi override, all printable characters.
+hostile_names() {
+    cat <<'NAMES'
+a\n\nb
+\n
+x\302\2332J
+x\2332J
+a\177b
+in\033]0;TITLE\007\033[2J
+\001\002\003
+tab\there
+back\bspace\rreturn\v\f
+\303
+\340\200\200o
+\355\240\200s
+\364\220\200\200z
+\300\257
+u\342\200\250v
+\357\277\276
+\357\267\220
+a'\nb
+\n'x
+it's\033
+a b
+it's
+it's #1
+#it's
+a'(b)
+~home
+caf\303\251
+e\314\201
+\360\237\230\200
+bi\342\200\256i
+NAMES
+}
+
+# shown_as_ls NAME: NAME as ls shows it in its shell-escape style under a UTF-8 locale, from
+# a file of that name made for the moment in a directory of its own.
+shown_as_ls() {
+    mkdir -p "$BASE/names" &&
+        (cd "$BASE/names" && : >"./$1" && LC_ALL=C.UTF-8 ls -d --quoting-style=shell-escape -- "$1" &&
+            rm -- "./$1")
+}
+
+# pastes_back TEXT NAME: bash reads TEXT as the one word NAME.
+pastes_back() {
+    [ "$(eval "printf '%s' $1" && printf x)" = "${2}x" ]
+}
+
+# shows_name NAME SHOWN: SHOWN is NAME in coreutils' shell-escape style: what ls shows, but
+# for coreutils 9.1's fault with a single quote before a byte it escapes, where its text
+# begins with an empty '' more, or, when the name begins with such a byte, is another name
+# altogether (''$'\n'\''x' shown as '\n'\''x'); there SHOWN must paste back as NAME and hold
+# nothing ls would escape.
+shows_name() {
+    local by_ls
+    by_ls=$(shown_as_ls "$1") || return 1
+    [[ $by_ls != "'''"* ]] || by_ls=${by_ls#"''"}
+    if pastes_back "$by_ls" "$1"; then
+        [ "$2" = "$by_ls" ]
+    else
+        pastes_back "$2" "$1" && [[ $(shown_as_ls "$2") != *"\$'"* ]]
+    fi
+}
+
 # The umasks a user may have, and the mode each gives a file made as a plain create: one
 # pair a line.
 umask_modes() {

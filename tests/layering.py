@@ -16,17 +16,18 @@ import sys
 ALLOWED = {
     "font": [],
     "file": [],
-    "overwrite": ["file"],
-    "app": ["font", "file", "overwrite", "psf", "gzip/gzip_check.h"],
+    "quote": [],
+    "overwrite": ["file", "quote"],
+    "app": ["font", "file", "overwrite", "psf", "quote", "gzip/gzip_check.h"],
     "psf": ["font"],
     "elf": [],
     "gzip": ["elf"],
     "unpack": ["elf", "gzip/gzip_data.h"],
     "sheet": ["font", "psf"],
     "png": ["sheet", "font", "file"],
-    "companion": ["font", "file", "overwrite", "psf", "unpack"],
+    "companion": ["font", "file", "overwrite", "psf", "quote", "unpack"],
     "cellfit-psf": ["companion", "file", "font", "psf", "gzip/gzip_data.h", "unpack/unpack.h"],
-    "cellfit-sheet": ["companion", "file", "font", "psf", "sheet", "png"],
+    "cellfit-sheet": ["companion", "file", "font", "psf", "quote", "sheet", "png"],
     "tools": ["font"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -1203,6 +1203,32 @@ SH
     same_bytes expected.psf out.psf
 }
 
+@test "a name with a byte that prints no character is shown with it escaped, in lines and in the question" {
+    require "the C.UTF-8 locale" sh -c 'locale -a | grep -qix "c.utf-\?8"'
+    make_fixtures
+    echo n >no
+    while IFS= read -r format; do
+        name=$(printf "$format" && printf x) && name=${name%x}
+        : >"./$name"
+        for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
+            set -- $command
+            status=0
+            "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
+            shown=$(sed -n "1s/^$1: \(.*\): empty file, not a font\$/\1/p" stderr)
+            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] &&
+                shows_name "$name" "$shown" || { echo "$1 [$format]"; cat -A stderr; return 1; }
+        done
+        # the question shows the name as typed, unless it holds such a byte
+        printed=$name
+        [[ $(shown_as_ls "$name") != *"\$'"* ]] || printed=$shown
+        : >"./$name"
+        answers=no run_psf -q "$FX/psf1-256.psf" "$name" 14
+        [ "$status" -eq 1 ] && [ "$(cat stderr)" = "Overwrite output file $printed ? (y/n)
+cellfit-psf: $shown: not replaced; -f replaces it without asking" ] || { echo "[$format]"; cat -A stderr; return 1; }
+        rm -- "./$name"
+    done < <(hostile_names)
+}
+
 @test "names and operands are quoted in messages as coreutils quotes them" {
     # each name an empty file, which both companions refuse by name; ls's shell-escape
     # style, which coreutils' messages use, is what the name must look like, but for a run of
