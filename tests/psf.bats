@@ -1231,10 +1231,10 @@ cellfit-psf: $shown: not replaced; -f replaces it without asking" ] || { echo "[
 
 @test "names and operands are quoted in messages as coreutils quotes them" {
     # each name an empty file, which both companions refuse by name; ls's shell-escape
-    # style, which coreutils' messages use, is what the name must look like, but for a run of
-    # control characters (after a |): each in a $'...' of its own, one after the other, the
-    # single quotes closed before the first and opened again after the last. The shell
-    # reads each back as the name.
+    # style, which coreutils' messages use, is what the name must look like; a run of
+    # control characters (after a |) all in one $'...', as ls shows it, the single quotes
+    # closed before the first and opened again after the last. The shell reads each back
+    # as the name.
     while IFS='|' read -r name shown; do
         printf -v name "$name"
         : >"./$name"
@@ -1262,14 +1262,14 @@ tail~x
 #comment
 a=b
 caf\303\251
-a\n\nb|'a'$'\n'$'\n''b'
-a\n\n\nb|'a'$'\n'$'\n'$'\n''b'
-\n\n|''$'\n'$'\n'
+a\n\nb|'a'$'\n\n''b'
+a\n\n\nb|'a'$'\n\n\n''b'
+\n\n|''$'\n\n'
 x\n|'x'$'\n'
-a\r\n|'a'$'\r'$'\n'
-a\t\001b|'a'$'\t'$'\001''b'
-\001\177z|''$'\001'$'\177''z'
-it's\n\n|'it'\''s'$'\n'$'\n'
+a\r\n|'a'$'\r\n'
+a\t\001b|'a'$'\t\001''b'
+\001\177z|''$'\001\177''z'
+it's\n\n|'it'\''s'$'\n\n'
 \033[1m|''$'\033''[1m'
 NAMES
     # an operand that is no name: an empty height, one with a blank, an alignment
