@@ -8,12 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit_psf=$(realpath "${1:-$root/build/default/cellfit-psf}")
 font=${2:-/usr/share/consolefonts/Uni3-TerminusBold32x16.psf.gz}
-# What is missing is said, and skips the check (77), but where everything is required.
-missing() {
-    echo "psf-cost: skipped: no $1 here" >&2
-    [ "${CELLFIT_REQUIRE_ALL:-}" = 1 ] && exit 1
-    exit 77
-}
+bench=psf-cost
+# shellcheck source=bench/bench.bash
+source "$root/bench/bench.bash"
 [ -f "$font" ] || missing "$font (Debian's console-setup-linux has it)"
 command -v valgrind >/dev/null || missing "valgrind, which counts the instructions"
 command -v gzip >/dev/null || missing gzip
@@ -23,10 +20,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null --trace-children=no "$@" 2>&1 \
-        >/dev/null </dev/null | sed -n 's/.*I *refs: *//p' | tr -d ,
-}
 
 "$cellfit_psf" "$font" plain.psf 14 2>/dev/null </dev/null
 conversion=$(instructions "$cellfit_psf" "$font" out.psf.gz 14)

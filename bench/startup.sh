@@ -9,12 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit=$(realpath "${1:-$root/build/default/cellfit}")
 limit=${2:-1.20}
 
-# What is missing is said, and skips the check (77), but where everything is required.
-missing() {
-    echo "startup: skipped: no $1 here" >&2
-    [ "${CELLFIT_REQUIRE_ALL:-}" = 1 ] && exit 1
-    exit 77
-}
+bench=startup
+# shellcheck source=bench/bench.bash
+source "$root/bench/bench.bash"
 command -v valgrind >/dev/null || missing "valgrind, which counts the instructions"
 command -v readelf >/dev/null || missing "readelf (binutils)"
 
@@ -22,10 +19,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null |
-        sed -n 's/.*I *refs: *//p' | tr -d ,
-}
 
 baseline=$(instructions /bin/true)
 conversion=$(instructions "$cellfit" "$root/samples/frame-8x16.font" out.font 14)

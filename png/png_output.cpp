@@ -56,9 +56,14 @@ bool writeSheet(PngOutput& output) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(sheetWidth(sheet)),
                  static_cast<png_uint_32>(sheetHeight(sheet)), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < sheetHeight(sheet); ++y) {
-        drawSheetRow(sheet, y, row);
+        if (y == 0) {
+            drawSheetRow(sheet, y, row);
+        } else {
+            drawNextSheetRow(sheet, y, row);
+        }
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): packed RGB bytes
         png_write_row(png, reinterpret_cast<png_const_bytep>(row));
     }

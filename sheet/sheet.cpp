@@ -15,6 +15,14 @@ int cellHeight(const Sheet& sheet) {
     return static_cast<int>(sheet.cellLines) * pixelsPerBit;
 }
 
+const unsigned char* scanLineOf(const GlyphCells& font, std::size_t glyph, std::size_t line) {
+    return font.bytes + (glyph * font.height + line) * font.lineBytes;
+}
+
+bool isLit(const unsigned char* scanLine, std::size_t bit) {
+    return (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0;
+}
+
 // Whether cell line `cellLine` is one of `font`'s lines (at `top`), and if so whether the
 // pixel is lit.
 struct Pixel {
@@ -30,9 +38,7 @@ Pixel pixelOf(const GlyphCells& font, std::size_t top, std::size_t glyph, std::s
     if (glyph >= font.glyphs) {
         return {true, false}; // the last row's cells past the last glyph
     }
-    const std::size_t line = cellLine - top;
-    const unsigned char* scanLine = font.bytes + (glyph * font.height + line) * font.lineBytes;
-    return {true, (scanLine[bit / 8] & (0x80U >> (bit % 8))) != 0};
+    return {true, isLit(scanLineOf(font, glyph, cellLine - top), bit)};
 }
 
 Rgb colourOf(CellPixel pixel) {
@@ -104,6 +110,50 @@ Rgb marginColour(const Sheet& sheet, int x, int y) {
     return lit ? labelColour : paperColour;
 }
 
+// The margins of picture row `pictureY`: all of it above the cells, the left margin beside
+// them.
+void drawMargin(const Sheet& sheet, int pictureY, Rgb* pictureRow) {
+    const int width = pictureY < labelTop ? sheetWidth(sheet) : labelLeft;
+    for (int x = 0; x < width; ++x) {
+        pictureRow[x] = marginColour(sheet, x, pictureY);
+    }
+}
+
+// Row `y` of the cells, below the top margin and right of the left one: the grid, and each
+// cell's bits a square of pixels each, worked out once a bit.
+void drawCells(const Sheet& sheet, int y, Rgb* row) {
+    const int rowPitch = cellHeight(sheet) + 1;
+    const int columnPitch = cellWidth(sheet) + 1;
+    const int inRow = y % rowPitch;
+    const int cellsWidth = sheetColumns * columnPitch + 1;
+    if (inRow == 0) {
+        for (int x = 0; x < cellsWidth; ++x) {
+            row[x] = gridColour;
+        }
+        return;
+    }
+    const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
+    const std::size_t firstGlyph = static_cast<std::size_t>(y / rowPitch) * sheetColumns;
+    Rgb* at = row;
+    for (std::size_t column = 0; column < sheetColumns; ++column) {
+        *at++ = gridColour;
+        const std::size_t glyph = firstGlyph + column;
+        // a font alone, the common case: a glyph's scan line read once, its bits ink or paper
+        const unsigned char* scanLine = sheet.old == nullptr && glyph < sheet.font.glyphs
+                                            ? scanLineOf(sheet.font, glyph, line)
+                                            : nullptr;
+        for (std::size_t bit = 0; bit < sheet.font.width; ++bit) {
+            const Rgb colour = scanLine != nullptr
+                                   ? (isLit(scanLine, bit) ? inkColour : paperColour)
+                                   : colourOf(cellPixel(sheet, glyph, line, bit));
+            for (int i = 0; i < pixelsPerBit; ++i) {
+                *at++ = colour;
+            }
+        }
+    }
+    *at = gridColour;
+}
+
 } // namespace
 
 std::size_t rowLabelDigits(std::size_t firstGlyph) {
@@ -158,29 +208,19 @@ int sheetHeight(const Sheet& sheet) {
 }
 
 void drawSheetRow(const Sheet& sheet, int pictureY, Rgb* pictureRow) {
-    for (int x = 0; x < labelLeft || (pictureY < labelTop && x < sheetWidth(sheet)); ++x) {
-        pictureRow[x] = marginColour(sheet, x, pictureY);
+    drawMargin(sheet, pictureY, pictureRow);
+    if (pictureY >= labelTop) {
+        drawCells(sheet, pictureY - labelTop, pictureRow + labelLeft);
     }
-    if (pictureY < labelTop) {
+}
+
+void drawNextSheetRow(const Sheet& sheet, int pictureY, Rgb* pictureRow) {
+    const int inRow = (pictureY - labelTop) % (cellHeight(sheet) + 1);
+    if (pictureY <= labelTop || inRow == 0 || (inRow - 1) % pixelsPerBit == 0) {
+        drawSheetRow(sheet, pictureY, pictureRow);
         return;
     }
-    Rgb* row = pictureRow + labelLeft;
-    const int y = pictureY - labelTop;
-    const int rowPitch = cellHeight(sheet) + 1;
-    const int columnPitch = cellWidth(sheet) + 1;
-    const int inRow = y % rowPitch;
-    for (int x = 0; x < sheetWidth(sheet) - labelLeft; ++x) {
-        const int inColumn = x % columnPitch;
-        if (inRow == 0 || inColumn == 0) {
-            row[x] = gridColour;
-            continue;
-        }
-        const std::size_t glyph = static_cast<std::size_t>(y / rowPitch) * sheetColumns +
-                                  static_cast<std::size_t>(x / columnPitch);
-        const auto line = static_cast<std::size_t>((inRow - 1) / pixelsPerBit);
-        const auto bit = static_cast<std::size_t>((inColumn - 1) / pixelsPerBit);
-        row[x] = colourOf(cellPixel(sheet, glyph, line, bit));
-    }
+    drawMargin(sheet, pictureY, pictureRow); // the cells are those of the row before
 }
 
 CellLoss sheetLoss(const Sheet& sheet) {

@@ -74,6 +74,10 @@ int sheetHeight(const Sheet& sheet);
 // Fills `row` (sheetWidth pixels) with row `y` of the picture.
 void drawSheetRow(const Sheet& sheet, int y, Rgb* row);
 
+// The same, for a `row` that holds row y - 1 already: the cells of the rows that draw the
+// same scan line, one for each of a bit's pixels, are drawn once, and only the margin again.
+void drawNextSheetRow(const Sheet& sheet, int y, Rgb* row);
+
 // The old font's lit pixels that the new one does not have, and the glyphs they are in:
 // the pixels drawn in lostColour.
 CellLoss sheetLoss(const Sheet& sheet);

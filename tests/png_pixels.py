@@ -3,6 +3,8 @@
 
   png_pixels.py FILE            prints "WIDTH HEIGHT"
   png_pixels.py FILE X Y ...    prints "R G B" of each pixel (X, Y), one a line
+  png_pixels.py FILE --rows     writes the picture's rows, unfiltered RGB bytes, on
+                                standard output
 """
 import struct
 import sys
@@ -43,8 +45,20 @@ def paeth(a, b, c):
 
 def unfilter(raw, stride, height):
     rows, prior = [], bytearray(stride)
+    blank = bytes(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        # the filters that need no byte's neighbours, the quick way
+        if kind == 0 or (kind == 2 and line == blank):
+            line = line if kind == 0 else bytearray(prior)
+            rows.append(line)
+            prior = line
+            continue
+        if kind == 2:
+            line = bytearray((a + b) & 255 for a, b in zip(line, prior))
+            rows.append(line)
+            prior = line
+            continue
         for i in range(stride):
             left = line[i - 3] if i >= 3 else 0
             up, corner = prior[i], prior[i - 3] if i >= 3 else 0
@@ -56,6 +70,10 @@ def unfilter(raw, stride, height):
 
 def main(args):
     width, height, rows = read_png(args[0], decode=len(args) > 1)
+    if args[1:] == ["--rows"]:
+        for row in rows:
+            sys.stdout.buffer.write(row)
+        return
     if len(args) == 1:
         print(width, height)
     for x, y in zip(args[1::2], args[2::2]):
