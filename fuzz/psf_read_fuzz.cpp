@@ -99,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t ignored = 0;
         const UnpackResult result =
             unpack(Packing::Gzip, data, size, unpacked, capacity, unpackedSize, ignored);
-        check(gzipData || (result != UnpackResult::Done && result != UnpackResult::Truncated));
+        // zlib reads the method and the flags together: of three bytes, it has not looked at
+        // the method that the check refuses
+        check(gzipData || size < 4 ||
+              (result != UnpackResult::Done && result != UnpackResult::Truncated));
         if (result != UnpackResult::Done) {
             return 0;
         }
