@@ -1149,9 +1149,13 @@ SH
     # name|the file both take it for, or "refused": setfont is asked each, and so is
     # cellfit-psf; a folder is gone down in the current directory, then in setfont's, and
     # the endings are tried in the name's own folder; a path from the root, in its folder
-    # alone; "." and ".." are no folder setfont goes down, nor is an empty one
+    # alone; "." and ".." are no folder setfont goes down, nor is an empty one. kbd 2.7
+    # (Debian 13's) no longer looks in the current directory, as kbd 2.5 (Debian 12's) and
+    # cellfit-psf do: what is found there alone (the cases ending in "|here") setfont finds
+    # only where it finds a bare name there.
     cat >cases <<CASES
-sub/x|$WORK/sub/x.psf.gz
+here|$WORK/here.psf|here
+sub/x|$WORK/sub/x.psf.gz|here
 Dirfont|/usr/share/consolefonts/Dirfont.psf.gz
 /usr/share/consolefonts/Abs|/usr/share/consolefonts/Abs.psfu
 $WORK/sub/x|$WORK/sub/x.psf.gz
@@ -1175,7 +1179,7 @@ gzip -9nc "$fx/psf1-256.psf" >$fonts/Dirfont.psf.gz
 cp "$fx/psf1-256.psf" $fonts/Abs.psfu
 cp "$fx/psf1-256.psf" $fonts/csub/z.psf
 cp "$fx/psf1-256.psf" here.psf
-while IFS='|' read -r name expected; do
+while IFS='|' read -r name expected where; do
     ours=$("$psf" -i "$name" 2>&1 | sed -n '1s/^cellfit-psf: \(.*\): PSF1 font, .*/\1/p')
     [ -n "$ours" ] && ours=$(realpath "$ours") || ours=refused
     theirs=$(sh "$3" "$name")
@@ -1185,8 +1189,15 @@ SH
     status=0
     unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" "$BASE/setfont.sh" </dev/null >found 2>&1 || status=$?
     [ "$status" -eq 0 ] || { cat found; return 1; }
-    # each as the case says, for setfont and for cellfit-psf alike
-    sed 's/^\([^|]*\)|\(.*\)$/\1|\2|\2/' cases >expected
+    # each as the case says, for setfont and for cellfit-psf alike, but for what setfont
+    # finds in the current directory, if it looks there
+    here=yes
+    grep -qx "here|$WORK/here.psf|$WORK/here.psf" found || here=no
+    while IFS='|' read -r name expected where; do
+        theirs=$expected
+        [ "$where|$here" != "here|no" ] || theirs=refused
+        echo "$name|$theirs|$expected"
+    done <cases >expected
     diff expected found
 }
 
