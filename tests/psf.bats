@@ -184,6 +184,9 @@ CASES
     python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[len(d) // 2] ^= 0x55; sys.stdout.buffer.write(d)' font.gz >corrupt.gz
     # a whole member, and the next cut short after its magic
     { cat font.gz; printf '\x1f\x8b'; } >member-cut.gz
+    # a header cut short after a method that is not deflate, which gzip refuses at once
+    printf '\x1f\x8b\x00' >method-cut.gz
+    { cat font.gz; printf '\x1f\x8b\x00'; } >member-method-cut.gz
     # the reader's reasons, but for an empty file, which the command tells as such
     cases=$(awk -F'\t' '$2 == "bad" { print "fx/" $1 ".psf|" ($1 == "empty" ? "empty file, not a font" : $3) }' \
         "$FX/manifest.tsv")
@@ -198,6 +201,8 @@ CASES
     cases+=$'\n'"truncated.gz|truncated gzip data"
     cases+=$'\n'"corrupt.gz|corrupt gzip data"
     cases+=$'\n'"member-cut.gz|truncated gzip data"
+    cases+=$'\n'"method-cut.gz|corrupt gzip data"
+    cases+=$'\n'"member-method-cut.gz|corrupt gzip data"
     cases+=$'\n'"./missing|No such file or directory"
     cases+=$'\n'".|Is a directory"
     while IFS='|' read -r infile reason; do

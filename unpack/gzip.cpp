@@ -6,10 +6,23 @@
 #include <zlib.h>
 
 namespace cellfit {
+namespace {
+
+// zlib reads a member's method and flags together, so a member cut short just after a method
+// other than deflate would be told cut short; gzip refuses such a member as soon as it sees
+// the method, and so does this.
+bool methodIsNotDeflate(const unsigned char* member, std::size_t size) {
+    return size >= 3 && member[2] != Z_DEFLATED;
+}
+
+} // namespace
 
 UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, unsigned char* out,
                         std::size_t capacity, std::size_t& unpackedSize, std::size_t& ignoredSize) {
     ignoredSize = 0;
+    if (methodIsNotDeflate(packed, packedSize)) {
+        return UnpackResult::Corrupt;
+    }
     z_stream stream{};
     if (inflateInit2(&stream, gzipWindowBits) != Z_OK) {
         return UnpackResult::Corrupt;
@@ -44,7 +57,8 @@ UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, uns
                 ignoredSize = stream.avail_in;
                 break;
             }
-            if (inflateReset(&stream) != Z_OK) {
+            if (methodIsNotDeflate(stream.next_in, stream.avail_in) ||
+                inflateReset(&stream) != Z_OK) {
                 result = UnpackResult::Corrupt;
                 break;
             }
