@@ -3,8 +3,10 @@
 // Each library is written once, as its fields, and the note's JSON is built from them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace cellfit {
 
@@ -64,13 +66,10 @@ constexpr std::size_t write(const DlopenLibrary (&libraries)[Count], char* out) 
 }
 
 template <std::size_t Count> constexpr bool plain(const DlopenLibrary (&libraries)[Count]) {
-    for (const DlopenLibrary& library : libraries) {
-        if (!plain(library.feature) || !plain(library.description) || !plain(library.priority) ||
-            !plain(library.soname)) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(std::begin(libraries), std::end(libraries), [](const DlopenLibrary& each) {
+        return plain(each.feature) && plain(each.description) && plain(each.priority) &&
+               plain(each.soname);
+    });
 }
 
 } // namespace dlopen_json

@@ -34,9 +34,10 @@ constexpr bool eachAtItsPacking() {
             return false;
         }
     }
-    return std::size(packingKinds) == static_cast<std::size_t>(Packing::Zstd) + 1;
+    return true;
 }
-static_assert(eachAtItsPacking());
+static_assert(eachAtItsPacking() &&
+              std::size(packingKinds) == static_cast<std::size_t>(Packing::Zstd) + 1);
 
 const PackingKind& kindOf(Packing packing) {
     return packingKinds[static_cast<std::size_t>(packing)];
