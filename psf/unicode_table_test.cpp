@@ -59,7 +59,6 @@ TEST(UnicodeTable, AnEntryEndsAtItsMarkerOrIsNotWhole) {
               "B"),
          8},
         {PsfVersion::Psf2, psf2("A\xFE"), 0},
-        {PsfVersion::Psf2, psf2(""), 0},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(wholeEntryLength(each.version, each.entry.data(),
@@ -70,6 +69,12 @@ TEST(UnicodeTable, AnEntryEndsAtItsMarkerOrIsNotWhole) {
         EXPECT_EQ(entryLength(font, each.entry.data(), each.entry.data() + each.entry.size()),
                   each.length == 0 ? each.entry.size() : each.length);
     }
+}
+
+TEST(UnicodeTable, NoBytesAreNoEntry) {
+    const unsigned char marker = psf2EntryEnd;
+    EXPECT_EQ(wholeEntryLength(PsfVersion::Psf2, &marker, &marker), 0U);
+    EXPECT_EQ(wholeEntryLength(PsfVersion::Psf1, &marker, &marker), 0U);
 }
 
 TEST(UnicodeTable, ATableIsWholeWhenItsLastGlyphsEntryEnds) {
