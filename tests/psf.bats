@@ -1206,6 +1206,40 @@ SH
     diff expected found
 }
 
+@test "setfont loads a packed font with bytes after it, and refuses one cut short, as cellfit-psf does" {
+    need_tmpfs
+    require "kbd's setfont" command -v setfont
+    require "strace" command -v strace
+    require "a C++ compiler" command -v c++
+    require "bzip2, xz and zstd" commands_here bzip2 xz zstd pzstd
+    make_fixtures
+    watched_setfont
+    printf 'GARBAGE!' >garbage
+    # setfont picks its unpacker by the name's ending
+    for pack in "gzip -9nc|gz" "bzip2 -c|bz2" "xz -c|xz" "zstd -qc|zst" "pzstd -qc|zst"; do
+        IFS='|' read -r packer ending <<<"$pack"
+        $packer <"$FX/psf1-256.psf" >whole
+        cat whole garbage >"$WORK/after-${packer%% *}.psf.$ending"
+        head -c 100 whole >"$WORK/cut-${packer%% *}.psf.$ending"
+    done
+    cat >loads.sh <<'SH'
+for font in after-* cut-*; do
+    ours=loaded
+    "$1" -qf "$font" out.psf 14 </dev/null 2>/dev/null || ours=refused
+    theirs=$(sh "$2" "./$font")
+    [ "$theirs" = refused ] || theirs=loaded
+    echo "$font|$theirs|$ours"
+done
+SH
+    status=0
+    unshare -m sh loads.sh "$CELLFIT_PSF" "$BASE/setfont.sh" </dev/null >found 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat found; return 1; }
+    for font in after-* cut-*; do
+        case $font in after-*) echo "$font|loaded|loaded" ;; *) echo "$font|refused|refused" ;; esac
+    done >expected
+    diff expected found
+}
+
 @test "a file in the current directory is taken before a font of that name" {
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     make_fixtures
