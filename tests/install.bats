@@ -75,12 +75,13 @@ rendered_page() {
     [ "$status" -eq 2 ] && [ "$(wc -l <stderr)" -eq 2 ] && grep -q "^Try 'cellfit-psf --help'.$" stderr
 }
 
-@test "the source tree's pages read with man -l, the version in place" {
+@test "the source tree's pages read with man -l, the version in place, no placeholder left" {
     require "man (man-db)" command -v man || return 1
     for page in cellfit cellfit-psf cellfit-sheet; do
         header=$(rendered_page $page | head -n 1)
         footer=$(rendered_page $page | tail -n 1)
         if grep -q '@' <<<"$header$footer"; then echo "$page: $footer"; return 1; fi
+        if rendered_page $page | grep '@[A-Z_]*@'; then return 1; fi
         grep -q "Cellfit $(project_version)" <<<"$footer" || { echo "$page: $footer"; return 1; }
     done
 }
