@@ -58,7 +58,7 @@ rendered_page() {
     # the example's lines, each joined to the next that the page broke off it
     rendered_page cellfit-psf | sed -n '/^ *\$ cellfit-psf Uni3-TerminusBold32x16 o 32x16$/,/^ *(/p' |
         sed 's/^ *//' >example
-    [ "$(tail -n 1 example)" = "(three lines, the first two broken here)." ] || { cat example; return 1; }
+    [ "$(tail -n 1 example)" = "(three lines, each broken here)." ] || { cat example; return 1; }
     sed '1d;$d' example | sed -e :a -e '$!N; s/\n\([^c]\)/ \1/; ta' -e 'P;D' >expected
     [ "$(wc -l <expected)" -eq 3 ] || { cat expected; return 1; }
     status=0
