@@ -75,6 +75,18 @@ rendered_page() {
     [ "$status" -eq 2 ] && [ "$(wc -l <stderr)" -eq 2 ] && grep -q "^Try 'cellfit-psf --help'.$" stderr
 }
 
+@test "the manual pages fit 80 columns, their examples too" {
+    require "man (man-db)" command -v man || return 1
+    for page in cellfit cellfit-psf cellfit-sheet; do
+        MANWIDTH=80 man -l "$SOURCE_DIR/man/$page.1" 2>/dev/null >rendered
+        [ -s rendered ] || { echo "$page: nothing rendered"; return 1; }
+        python3 -c 'import sys
+wide = [l for l in open(sys.argv[1], encoding="utf-8").read().splitlines() if len(l) > 80]
+print(*wide, sep="\n")
+sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; return 1; }
+    done
+}
+
 @test "the source tree's pages read with man -l, the version in place, no placeholder left" {
     require "man (man-db)" command -v man || return 1
     for page in cellfit cellfit-psf cellfit-sheet; do
