@@ -7,7 +7,8 @@ and back, with cellfit-psf, and checks each result against the input:
 - kbd's psfgettable reads the result and gives the same Unicode table as for the input;
 - the result is the input with each glyph padded or cropped (psffont.py's oracle), the
   header's height and glyph size changed and all else byte for byte;
-- converted back to the input's height, it gives the input's glyphs wherever nothing was
+- converted back to the input's height (where that is 4 to 32: Debian 13's console-setup
+  has fonts of up to 118 lines), it gives the input's glyphs wherever nothing was
   cropped, and blank lines where something was; after a growth, every glyph but the blocks
   of two parts (a half block, say), which were drawn anew for the taller cell;
 - cut to 8 and 14 lines where it loses least (--align least-loss), it is what the oracle
@@ -65,7 +66,9 @@ def check(cellfit_psf, work, index, path, data):
         f.write(data)
     expected_table = table(plain)
     height = psffont.read_psf(data)[3]
+    conversions = 0
     for new in HEIGHTS:
+        conversions += 1
         out = os.path.join(here, f"at{new}.psf")
         convert(cellfit_psf, path, out, new)  # the packed font itself, as a user has it
         with open(out, "rb") as f:
@@ -74,6 +77,9 @@ def check(cellfit_psf, work, index, path, data):
             raise AssertionError(f"{path} at {new}: not the input's glyphs padded or cropped")
         if table(out) != expected_table:
             raise AssertionError(f"{path} at {new}: psfgettable gives another table")
+        if not 4 <= height <= 32:
+            continue  # no height cellfit-psf is asked for: such a font is not made again
+        conversions += 1
         back = os.path.join(here, f"back{new}.psf")
         convert(cellfit_psf, out, back, height)
         with open(back, "rb") as f:
@@ -88,6 +94,7 @@ def check(cellfit_psf, work, index, path, data):
             if redrawn or restored[:psffont.read_psf(data)[0]] != data[:psffont.read_psf(data)[0]]:
                 raise AssertionError(f"{path} at {new} and back: glyphs {redrawn} not restored")
     for new in LEAST_LOSS_HEIGHTS:
+        conversions += 1
         out = os.path.join(here, f"least{new}.psf")
         said = convert(cellfit_psf, path, out, new, ("--align", "least-loss"))
         with open(out, "rb") as f:
@@ -97,7 +104,7 @@ def check(cellfit_psf, work, index, path, data):
         lost = psffont.loss(data, new, "least-loss")
         if not said.endswith(f"x{new}{lost}\n"):
             raise AssertionError(f"{path} at {new}, least-loss: said {said!r}, not {lost!r}")
-    return data[:2] == b"\x36\x04"
+    return data[:2] == b"\x36\x04", conversions
 
 
 def main(cellfit_psf, directory, work):
@@ -105,10 +112,10 @@ def main(cellfit_psf, directory, work):
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         jobs = [pool.submit(check, cellfit_psf, work, i, path, data)
                 for i, (path, data) in enumerate(found)]
-        kinds = [job.result() for job in jobs]
-    psf1 = sum(kinds)
+        results = [job.result() for job in jobs]
+    psf1 = sum(kind for kind, _ in results)
     print(f"console fonts: checked {len(found)} fonts ({psf1} PSF1, {len(found) - psf1} PSF2), "
-          f"{len(found) * (len(HEIGHTS) * 2 + len(LEAST_LOSS_HEIGHTS))} conversions")
+          f"{sum(count for _, count in results)} conversions")
     return 0 if found else 1
 
 

@@ -3,6 +3,12 @@
 
 load helpers
 
+# A manual page as man shows it, in one line: where groff breaks a line, or hyphenates a
+# word across two, differs between releases (Debian 12's groff 1.22, Debian 13's 1.23).
+page_text() {
+    MANWIDTH=200 man -l "$1" 2>/dev/null | sed -z 's/\xe2\x80\x90\n//g; s/\n/ /g' | tr -s ' '
+}
+
 @test "the manual pages render without a warning" {
     require "groff (groff-base)" command -v groff || return 1
     for page in "$SOURCE_DIR"/man/*.1; do
@@ -15,7 +21,7 @@ load helpers
     require "man (man-db)" command -v man || return 1
     grep -oh '"[^"]*"' "$SOURCE_DIR/app/messages.cpp" "$SOURCE_DIR/overwrite/question.h" | sed -n 's/^"\([A-Z][a-z][^%\\]*\).*/\1/p' |
         sed 's/[: ]*$//' | sort -u >messages
-    rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit.1" 2>/dev/null | tr -s ' ')
+    rendered=$(page_text "$SOURCE_DIR/man/cellfit.1")
     while read -r message; do
         case $message in Cellfit*|Usage*|Input*|New\ font*|Overwrite*) continue ;; esac
         grep -qF "$message" <<<"$rendered" || { echo "not in cellfit(1): $message"; return 1; }
@@ -27,7 +33,7 @@ load helpers
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
     grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]
-    rendered=$(MANWIDTH=200 man -l "$SOURCE_DIR/man/cellfit-psf.1" 2>/dev/null | tr -s ' ')
+    rendered=$(page_text "$SOURCE_DIR/man/cellfit-psf.1")
     while read -r reason; do
         case $reason in "no problem" | "cannot be read") continue ;; esac
         grep -qF "$reason" <<<"$rendered" || { echo "not in cellfit-psf(1): $reason"; return 1; }

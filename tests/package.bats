@@ -74,11 +74,17 @@ need_package() {
     require hardening-check command -v hardening-check || return 1
     require "file" command -v file || return 1
     dpkg -x "$DEB" root
+    no_branch_protection=()
+    [ "$(dpkg --print-architecture)" = arm64 ] || ! hardening-check --help 2>&1 | grep -q -- --nobranchprotection ||
+        no_branch_protection=(--nobranchprotection)
     for binary in root/usr/bin/cellfit root/usr/bin/cellfit-psf root/usr/bin/cellfit-sheet; do
         file -b "$binary" | grep -q ', stripped' || { file "$binary"; return 1; }
-        # Control flow protection is no flag of Debian 12's dpkg-buildflags, and its C
-        # library's start files carry no such mark, so no binary linked there can show it.
-        hardening-check --nocfprotection "$binary" >report || { cat report; return 1; }
+        # Control flow protection is no flag of Debian 12's dpkg-buildflags, and Debian 13's
+        # (-fcf-protection) cannot show either: neither release's C library start files
+        # carry the mark, so no binary linked there has it. Branch protection is AArch64's,
+        # which Debian 13's hardening-check asks of every binary.
+        hardening-check --nocfprotection "${no_branch_protection[@]}" "$binary" >report ||
+            { cat report; return 1; }
         for check in "Position Independent Executable" "Stack protected" \
             "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
             grep -q "^ $check: yes" report || { cat report; return 1; }

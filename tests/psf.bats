@@ -1284,11 +1284,12 @@ cellfit-psf: $shown: not replaced; -f replaces it without asking" ] || { echo "[
     # style, which coreutils' messages use, is what the name must look like; a run of
     # control characters (after a |) all in one $'...', as ls shows it, the single quotes
     # closed before the first and opened again after the last. The shell reads each back
-    # as the name.
+    # as the name. ls runs in a UTF-8 locale, as the companions read every name, whatever
+    # the user's locale.
     while IFS='|' read -r name shown; do
         printf -v name "$name"
         : >"./$name"
-        [ -n "$shown" ] || shown=$(ls -d --quoting-style=shell-escape -- "$name")
+        [ -n "$shown" ] || shown=$(LC_ALL=C.UTF-8 ls -d --quoting-style=shell-escape -- "$name")
         eval "back=$shown"
         [ "$back" = "$name" ] || { echo "[$shown] reads back otherwise"; return 1; }
         for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do

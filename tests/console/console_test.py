@@ -22,6 +22,7 @@ when QEMU, busybox or the kernel cannot be had, 1 on a failure, 0 when all is we
 import gzip
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -35,12 +36,28 @@ import psffont  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+
+
+def kbd_release():
+    """(major, minor) of the kbd whose setfont the initramfs gets, as `setfont -V` says."""
+    setfont = shutil.which("setfont")
+    said = subprocess.run([setfont, "-V"], capture_output=True, text=True) if setfont else None
+    match = re.search(r"kbd (\d+)\.(\d+)", said.stdout + said.stderr) if said else None
+    return (int(match.group(1)), int(match.group(2))) if match else None
+
+
+KERNEL_REFUSAL = "ioctl(KDFONTOP): Invalid argument"
+# A font wider than 32: kbd 2.5.1's setfont (Debian 12) refuses it itself; kbd 2.7.1's
+# (Debian 13) no longer checks the width and hands it on, and the console refuses it. Of
+# any other release, either is taken.
+WIDE_REFUSAL = {(2, 5): ("Bad character width",), (2, 7): (KERNEL_REFUSAL,)}.get(
+    kbd_release(), ("Bad character width", KERNEL_REFUSAL))
 # What setfont says when the console or setfont refuses a font, by the warning cellfit-psf
 # gave for it (its rules are psf/console_rules.h's).
 REFUSALS = [
-    ("the text-mode console will refuse it", ("ioctl(KDFONTOP): Invalid argument",)),
-    ("over 512; the console will refuse it", ("ioctl(KDFONTOP): Invalid argument",)),
-    ("over 32; setfont will refuse it", ("Bad character width",)),
+    ("the text-mode console will refuse it", (KERNEL_REFUSAL,)),
+    ("over 512; the console will refuse it", (KERNEL_REFUSAL,)),
+    ("over 32; setfont will refuse it", WIDE_REFUSAL),
     ("PSF1 mode bits above 2", ("Unsupported psf file mode",)),
     ("not valid UTF-8", ("bad utf8",)),
     # after a table, and after the glyphs of a font that has none
