@@ -127,7 +127,7 @@ sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; ret
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
 }
 
-@test "the README's boot recipe works as written on a stock Debian 12, and every load at boot is of the font" {
+@test "the README's boot recipe works as written on a stock Debian 12 or 13, and every load at boot is of the font" {
     need_tmpfs
     require "setupcon (console-setup)" command -v setupcon
     require "console-setup's boot scripts" test -x /lib/console-setup/console-setup.sh
@@ -150,7 +150,7 @@ sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; ret
         chmod +x stubs/$command
     done
     # A scratch /usr/local, /etc/default, /etc/console-setup and /run, as a new Debian 12
-    # has them: no consolefonts directory, console-setup's own settings, the keyboard's
+    # or 13 has them: no consolefonts directory, console-setup's own settings, the keyboard's
     # settings and the cache as they are here; then the recipe, and the boot: udev's rule
     # for a console, then console-setup.service's command, each as the system has it.
     cat >scratch.sh <<'SH'
