@@ -430,9 +430,18 @@ def dropped_lit(data, new_height, top):
             for cell in cells(data)]
 
 
+def lit_by_line(data):
+    """Lit pixels in each scan line, over all the glyphs."""
+    _, _, width, height, line_bytes = read_psf(data)
+    return [sum(lit(cell[line * line_bytes:(line + 1) * line_bytes], width, line_bytes) for cell in cells(data))
+            for line in range(height)]
+
+
 def lines_at_top(data, new_height, align):
     """Every cut is tried; least-loss takes the one of the fewest lost pixels, then the one
-    nearest center's, then the one with fewer lines at the top."""
+    nearest center's, then the one with fewer lines at the top. A cut loses the lit pixels
+    of the lines it drops, in every glyph: each line's are counted once, for all the cuts,
+    as fonts of Debian 13 are up to 118 lines high."""
     height = read_psf(data)[3]
     change = abs(height - new_height)
     if align == "top":
@@ -441,8 +450,9 @@ def lines_at_top(data, new_height, align):
         return change
     if align == "center" or new_height >= height:
         return change // 2
+    by_line = lit_by_line(data)
     return min(range(change + 1),
-               key=lambda top: (sum(dropped_lit(data, new_height, top)), abs(top - change // 2), top))
+               key=lambda top: (sum(by_line[:top]) + sum(by_line[top + new_height:]), abs(top - change // 2), top))
 
 
 def table_entries(data, with_sequences=False):
