@@ -473,10 +473,32 @@ SH
 # standard output: each program it starts to unpack the font, then the font operation it
 # asks of the console, its glyphs in full. No console is touched: setfont is given a plain
 # file of the test's own as its console, under strace, which fakes every ioctl (the
-# keyboard's type a PC keyboard's, so that the file passes for a console).
+# keyboard's type a PC keyboard's, so that the file passes for a console). kbd 2.7.1's
+# setfont asks the console's mode too, and loads only into text mode: a preloaded ioctl
+# answers that one itself, text mode, and hands every other to the kernel, and so to strace.
 setfont_loads() {
     : >console
-    "${traced[@]}" -f -qq -o setfont.trace -s 1048576 -e trace=ioctl,execve \
+    [ -f "$BASE/textmode.so" ] || {
+        cat >"$BASE/textmode.cpp" <<'CPP'
+#include <cstdarg>
+#include <linux/kd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+    std::va_list arguments;
+    va_start(arguments, request);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    if (request == KDGETMODE) {
+        *static_cast<int*>(argument) = KD_TEXT;
+        return 0;
+    }
+    return static_cast<int>(syscall(SYS_ioctl, fd, request, argument));
+}
+CPP
+        c++ -shared -fPIC -o "$BASE/textmode.so" "$BASE/textmode.cpp" || return 1
+    }
+    "${traced[@]}" -f -qq -o setfont.trace -s 1048576 -e trace=ioctl,execve -E "LD_PRELOAD=$BASE/textmode.so" \
         -e inject=ioctl:retval=0:poke_exit=@arg3=02 setfont -C ./console "$1" </dev/null \
         >/dev/null 2>setfont.stderr || { cat setfont.stderr setfont.trace; return 1; }
     grep -o 'execve("[^"]*"' setfont.trace | grep -v '/setfont"$' | grep -v '/sh"$' | sed 's/^execve(//'
@@ -488,6 +510,7 @@ setfont_loads() {
     require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     require "strace" command -v strace
     require "setfont (kbd)" command -v setfont
+    require "a C++ compiler" command -v c++
     fx=$FX/psf2-w8.psf
     lost=$(loss "$fx" 14 default)
     run_psf -q "$fx" plain.psf 14
@@ -1127,6 +1150,9 @@ extern "C" int ioctl(int, unsigned long request, ...) noexcept {
     va_end(arguments);
     if (request == KDGKBTYPE) {
         *argument = KB_101;
+    }
+    if (request == KDGETMODE) { // kbd 2.7.1's setfont loads only into text mode
+        *reinterpret_cast<int*>(argument) = KD_TEXT;
     }
     return 0;
 }
