@@ -1,33 +1,41 @@
 #include "cellfit-psf/psf_run.h"
 #include "companion/command_line.h"
 #include "companion/height.h"
+#include "companion/scale_font.h"
 
 namespace cellfit {
 namespace {
 
-// The key of an option that has only its long name.
+// The keys of the options that have only their long names.
 constexpr int noExtendKey = 256;
+constexpr int scaleKey = 257;
+constexpr int screenKey = 258;
 
-constexpr option longOptions[] = {
-    {"align", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
-    {"info", no_argument, nullptr, 'i'},        {"no-extend", no_argument, nullptr, noExtendKey},
-    {"quiet", no_argument, nullptr, 'q'},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0}};
+constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
+                                  {"force", no_argument, nullptr, 'f'},
+                                  {"info", no_argument, nullptr, 'i'},
+                                  {"no-extend", no_argument, nullptr, noExtendKey},
+                                  {"quiet", no_argument, nullptr, 'q'},
+                                  {"scale", required_argument, nullptr, scaleKey},
+                                  {"screen", required_argument, nullptr, screenKey},
+                                  {"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, 'V'},
+                                  {nullptr, 0, nullptr, 0}};
 
 // The help states the heights.
-static_assert(minCompanionHeight == 4 && maxCompanionHeight == 32,
-              "the texts say 4 to 32 scan lines");
+static_assert(minCompanionHeight == 4 && maxCompanionHeight == 128,
+              "the texts say 4 to 128 scan lines");
 
 constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
-    "                   [-8|-14|-16] infile outfile height\n"
-    "       cellfit-psf [-q] [-8|-14|-16] -i font\n",
-    "Changes the height of a PSF font to 4 to 32 scan lines. It may be packed by\n"
+    "                   [--scale N|XxY] [-8|-14|-16] infile outfile height\n"
+    "       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [-8|-14|-16] -i font\n",
+    "Changes the height of a PSF font to 4 to 128 scan lines. It may be packed by\n"
     "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
     "output; an outfile named .gz, .bz2, .xz or .zst is packed as its name says.\n"
     "A font name that is no file is looked for as setfont looks for it, here and\n"
     "in /usr/share/consolefonts.\n"
-    "height is 4 to 32, or WIDTHxHEIGHT with the font's own width.\n"
+    "height is 4 to 128, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
     "                       top (the default): cut or pad at the bottom\n"
@@ -44,6 +52,12 @@ constexpr CommandLine commandLine{
     "                     still join\n"
     "  -q, --quiet        no report lines and no warnings, but with -i; failures\n"
     "                     are still told\n"
+    "      --scale N|XxY  draw every pixel as a block N pixels wide and high, or X\n"
+    "                     wide and Y high (1 to 8), before the height is changed;\n"
+    "                     the result is at most 64x128\n"
+    "      --screen WxH   with -i: the font's columns and rows on a screen of so\n"
+    "                     many pixels, and the heights that fill it exactly; on a\n"
+    "                     framebuffer console, its own screen without --screen\n"
     "  -h, --help         this help\n"
     "  -V, --version      the version\n"
     "\n"
@@ -53,7 +67,10 @@ constexpr CommandLine commandLine{
 } // namespace
 
 PsfRun readArguments(int argc, char* argv[]) {
-    PsfRun run{false, false, false, false, true, 0, Alignment::Top, nullptr, nullptr, nullptr};
+    PsfRun run{
+        false,   false,   false,  false, true, 0, Alignment::Top, Scale{1, 1}, ScreenSize{0, 0},
+        nullptr, nullptr, nullptr};
+    bool screen = false;
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
         if (readCodepageOption(key, argv, run.codepageHeight)) {
@@ -62,11 +79,19 @@ PsfRun readArguments(int argc, char* argv[]) {
         if (key == 'a') {
             run.aligned = true;
             run.alignment = readAlignment(argument);
+        } else if (key == scaleKey) {
+            run.scale = readScale(argument);
+        } else if (key == screenKey) {
+            screen = true;
+            run.screen = readScreen(argument);
         }
         run.extend = run.extend && key != noExtendKey;
         run.force = run.force || key == 'f';
         run.info = run.info || key == 'i';
         run.quiet = run.quiet || key == 'q';
+    }
+    if (screen && !run.info) {
+        usageError("--screen needs --info: it tells how the font fits a screen");
     }
     if (run.info) {
         if (run.aligned || run.force) {

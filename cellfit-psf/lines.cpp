@@ -84,9 +84,17 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
            count == 1 ? "" : "s");
 }
 
-void warnForConsole(const LoadedFont& font) {
+void reportScaled(const PsfRun& run, const LoadedFont& font) {
+    if (!isIdentity(run.scale)) {
+        report(font.name, "scaled %zux%zu: %s font, %zu glyphs of %zux%zu", run.scale.across,
+               run.scale.down, font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2",
+               font.psf.glyphs, font.psf.width, font.psf.height);
+    }
+}
+
+void warnForConsole(const LoadedFont& font, std::size_t height) {
     ConsoleFinding findings[consoleWarningKinds];
-    const int count = checkForConsole(font.psf, findings);
+    const int count = checkForConsole(font.psf, height, findings);
     for (int i = 0; i < count; ++i) {
         char text[160];
         describeConsoleFinding(findings[i], text, sizeof text);

@@ -16,8 +16,12 @@ void reportInput(const LoadedFont& font);
 // counted by growing them in `scratch` (`room` bytes).
 void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size_t room);
 
-// What the console or setfont will refuse or change in the font, a warning each.
-void warnForConsole(const LoadedFont& font);
+// What --scale made of the font: "NAME: scaled 2x2: PSF2 font, 256 glyphs of 16x32".
+void reportScaled(const PsfRun& run, const LoadedFont& font);
+
+// What the console or setfont will refuse or change in the font at `height` lines, a
+// warning each.
+void warnForConsole(const LoadedFont& font, std::size_t height);
 
 // "OUTFILE: written, 256 glyphs of 8x14" and what the change did: the line-drawing
 // glyphs `extended`, or the pixels a cut of `top` lines at the top lost, and what

@@ -2,8 +2,10 @@
 // whole run.
 #pragma once
 
+#include "cellfit-psf/screen.h"
 #include "companion/font_file.h"
 #include "font/alignment.h"
+#include "font/scale.h"
 #include "gzip/gzip_data.h"
 
 #include <cstddef>
@@ -20,6 +22,8 @@ struct PsfRun {
     bool extend;             // line drawing extended as the font grows
     unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
     Alignment alignment;
+    Scale scale;       // --scale
+    ScreenSize screen; // -i --screen: the screen to fit the font to
     const char* infile;
     const char* outfile;
     const char* heightText;
@@ -35,7 +39,8 @@ constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 // pixels of each scan line are in buffers the run keeps from start to end.
 struct PsfBuffers {
     FontBuffer font;
-    unsigned char newFont[maxOutputBytes]; // also where -i grows glyphs to count them
+    unsigned char scaledFont[maxFontFileBytes]; // the font as --scale draws it
+    unsigned char newFont[maxOutputBytes];      // also where -i grows glyphs to count them
     unsigned char packedFont[gzipBound(maxOutputBytes)];
     std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size
 };

@@ -4,7 +4,6 @@
 #include "companion/report.h"
 #include "companion/run.h"
 #include "companion/stream_names.h"
-#include "quote/quoted_name.h"
 
 #include <cstring>
 
@@ -71,9 +70,7 @@ Colour readColour(const char* when) {
         return Colour::Never;
     }
     if (std::strcmp(when, "auto") != 0) {
-        char quoted[256];
-        quoteName(when, quoted, sizeof quoted);
-        usageError("%s: --color must be always, never or auto", quoted);
+        argumentError(when, "--color must be always, never or auto");
     }
     return Colour::Auto;
 }

@@ -129,12 +129,16 @@ bool readCodepageOption(int key, const char* const* argv, unsigned& height) {
     return true;
 }
 
+void argumentError(const char* argument, const char* what) {
+    char quoted[256];
+    quoteName(argument, quoted, sizeof quoted);
+    usageError("%s: %s", quoted, what);
+}
+
 Alignment readAlignment(const char* name) {
     Alignment alignment = Alignment::Top;
     if (!alignmentNamed(name, alignment)) {
-        char quoted[256];
-        quoteName(name, quoted, sizeof quoted);
-        usageError("%s: alignment must be top, bottom, center or least-loss", quoted);
+        argumentError(name, "alignment must be top, bottom, center or least-loss");
     }
     return alignment;
 }

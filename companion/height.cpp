@@ -51,17 +51,17 @@ HeightProblem parseHeightRequest(const char* text, HeightRequest& request) {
 }
 
 // The reasons below, and cellfit-psf's help, state the bounds.
-static_assert(minCompanionHeight == 4 && maxCompanionHeight == 32,
-              "the texts say 4 to 32 scan lines");
+static_assert(minCompanionHeight == 4 && maxCompanionHeight == 128,
+              "the texts say 4 to 128 scan lines");
 
 HeightRequest readHeight(const char* text) {
     HeightRequest request{0, 0};
     switch (parseHeightRequest(text, request)) {
     case HeightProblem::NotAHeight:
-        reportFailure(text, "not a height: give a number of scan lines from 4 to 32, or "
+        reportFailure(text, "not a height: give a number of scan lines from 4 to 128, or "
                             "WIDTHxHEIGHT with the font's width");
     case HeightProblem::OutOfRange:
-        reportFailure(text, "new height must be from 4 to 32 scan lines");
+        reportFailure(text, "new height must be from 4 to 128 scan lines");
     case HeightProblem::None:
         break;
     }

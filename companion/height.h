@@ -2,15 +2,15 @@
 // WIDTHxHEIGHT, whose width must be the font's own.
 #pragma once
 
-#include "font/font_image.h"
+#include "psf/psf_font.h"
 
 #include <cstddef>
 
 namespace cellfit {
 
-// The heights the companions make, in scan lines: cellfit's, for now, but their own.
-constexpr std::size_t minCompanionHeight = minNewHeight;
-constexpr std::size_t maxCompanionHeight = maxNewHeight;
+// The heights the companions make, in scan lines: those the Linux console takes.
+constexpr std::size_t minCompanionHeight = minPsfHeight;
+constexpr std::size_t maxCompanionHeight = maxPsfHeight;
 
 struct HeightRequest {
     std::size_t height; // minCompanionHeight to maxCompanionHeight

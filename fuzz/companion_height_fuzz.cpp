@@ -1,12 +1,13 @@
 // What must hold for any height text of cellfit-psf: it is a height only when it is digits,
 // or digits, "x" and digits with a width other than 0; then the height is the number's value
-// where that is 4 to 32 and the text is refused as out of range otherwise, and the width is
+// where that is 4 to 128 and the text is refused as out of range otherwise, and the width is
 // the number's value, or at least 1000000 where it has more digits than that. The judge
 // reads the digits apart, with no number that could wrap: a number of more than seven
 // digits, leading zeros aside, is only known to be big.
 #include "companion/height.h"
 #include "companion/report.h"
 #include "fuzz/check.h"
+#include "psf/psf_font.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(problem == HeightProblem::NotAHeight);
         return 0;
     }
-    if (height < 4 || height > 32) {
+    if (height < minPsfHeight || height > maxPsfHeight) {
         check(problem == HeightProblem::OutOfRange);
         return 0;
     }

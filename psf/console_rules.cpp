@@ -46,7 +46,7 @@ std::size_t slotFor(std::size_t glyphs) {
 
 } // namespace
 
-int checkForConsole(const PsfFont& font, ConsoleFinding* findings) {
+int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* findings) {
     int count = 0;
     const auto note = [&](ConsoleWarning warning, std::size_t value) {
         findings[count++] = ConsoleFinding{warning, value};
@@ -65,6 +65,9 @@ int checkForConsole(const PsfFont& font, ConsoleFinding* findings) {
         note(ConsoleWarning::TooWide, font.width);
     } else if (font.width != consoleLimits.textModeWidth) {
         note(ConsoleWarning::WidthNotText, font.width);
+    }
+    if (height > consoleLimits.setfontMaxHeight) {
+        note(ConsoleWarning::TooHigh, height);
     }
     if (slotFor(font.glyphs) == 0) {
         note(ConsoleWarning::TooManyGlyphs, font.glyphs);
@@ -98,6 +101,10 @@ void describeConsoleFinding(const ConsoleFinding& finding, char* text, std::size
     case ConsoleWarning::TooWide:
         (void)std::snprintf(text, room, "width %zu, over %zu; setfont will refuse it", value,
                             consoleLimits.setfontMaxWidth);
+        return;
+    case ConsoleWarning::TooHigh:
+        (void)std::snprintf(text, room, "height %zu, over %zu; setfont will refuse it", value,
+                            consoleLimits.setfontMaxHeight);
         return;
     case ConsoleWarning::TooManyGlyphs:
         (void)std::snprintf(text, room, "%zu glyphs, over %zu; the console will refuse it", value,

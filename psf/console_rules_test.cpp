@@ -25,7 +25,7 @@ PsfFont fontWithTable(const std::string& table) {
 
 bool warnsNotUtf8(const std::string& table) {
     ConsoleFinding findings[consoleWarningKinds];
-    const int count = checkForConsole(fontWithTable(table), findings);
+    const int count = checkForConsole(fontWithTable(table), 16, findings);
     for (int i = 0; i < count; ++i) {
         if (findings[i].warning == ConsoleWarning::TableNotUtf8) {
             return true;
@@ -82,18 +82,23 @@ TEST(ConsoleRules, TheUnicodeTableMustBeUtf8AsSetfontReadsIt) {
     }
 }
 
-// The width and glyph count bounds, each on both sides.
-TEST(ConsoleRules, WidthsAndGlyphCountsAtTheirBounds) {
+// The width, height and glyph count bounds, each on both sides.
+TEST(ConsoleRules, WidthsHeightsAndGlyphCountsAtTheirBounds) {
     struct Case {
         std::size_t width;
+        std::size_t height;
         std::size_t glyphs;
         ConsoleWarning first;
         std::size_t value;
     };
     const Case cases[] = {
-        {32, 256, ConsoleWarning::WidthNotText, 32}, // framebuffer only, but setfont takes it
-        {33, 256, ConsoleWarning::TooWide, 33},      {8, 255, ConsoleWarning::GlyphsPadded, 255},
-        {8, 257, ConsoleWarning::GlyphsPadded, 257}, {8, 513, ConsoleWarning::TooManyGlyphs, 513},
+        {32, 16, 256, ConsoleWarning::WidthNotText, 32}, // framebuffer only, but setfont takes it
+        {33, 16, 256, ConsoleWarning::TooWide, 33},
+        {8, 33, 256, ConsoleWarning::TooHigh, 33},
+        {8, 128, 256, ConsoleWarning::TooHigh, 128},
+        {8, 16, 255, ConsoleWarning::GlyphsPadded, 255},
+        {8, 16, 257, ConsoleWarning::GlyphsPadded, 257},
+        {8, 16, 513, ConsoleWarning::TooManyGlyphs, 513},
     };
     for (const Case& c : cases) {
         PsfFont font = fontWithTable("");
@@ -101,15 +106,18 @@ TEST(ConsoleRules, WidthsAndGlyphCountsAtTheirBounds) {
         font.width = c.width;
         font.glyphs = c.glyphs;
         ConsoleFinding findings[consoleWarningKinds];
-        ASSERT_EQ(checkForConsole(font, findings), 1) << c.width << " wide, " << c.glyphs;
-        EXPECT_EQ(findings[0].warning, c.first) << c.width << " wide, " << c.glyphs;
+        ASSERT_EQ(checkForConsole(font, c.height, findings), 1) << c.width << "x" << c.height;
+        EXPECT_EQ(findings[0].warning, c.first) << c.width << "x" << c.height << ", " << c.glyphs;
         EXPECT_EQ(findings[0].value, c.value);
     }
+    PsfFont font = fontWithTable("");
+    ConsoleFinding findings[consoleWarningKinds];
+    EXPECT_EQ(checkForConsole(font, 32, findings), 0) << "32 lines";
     for (const std::size_t glyphs : {256U, 512U}) {
         PsfFont font = fontWithTable("");
         font.glyphs = glyphs;
         ConsoleFinding findings[consoleWarningKinds];
-        EXPECT_EQ(checkForConsole(font, findings), 0) << glyphs << " glyphs";
+        EXPECT_EQ(checkForConsole(font, font.height, findings), 0) << glyphs << " glyphs";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "font/font_image.h"
 #include "psf/little_endian.h"
 #include "psf/unicode_table.h"
+#include "psf/utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -102,6 +103,28 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
     return PsfProblem::None;
 }
 
+// A PSF1 table's 16-bit values in UTF-8, the markers as PSF2 writes them, into `out` when it
+// is not null; gives the bytes that takes.
+std::size_t psf1TableInUtf8(const unsigned char* table, std::size_t bytes, unsigned char* out) {
+    std::size_t length = 0;
+    unsigned char scratch[3];
+    for (std::size_t at = 0; at + 1 < bytes; at += 2) {
+        const std::uint32_t value = little16(table + at);
+        unsigned char* to = out == nullptr ? scratch : out + length;
+        if (value == psf1EntryEnd || value == psf1SequenceStart) {
+            to[0] = value == psf1EntryEnd ? psf2EntryEnd : psf2SequenceStart;
+            ++length;
+        } else {
+            length += putUtf8(value, to);
+        }
+    }
+    return length;
+}
+
+bool becomesPsf2(const PsfFont& font, Scale scale) {
+    return scaledVersion(font, scale) != font.version;
+}
+
 } // namespace
 
 const char* psfProblemReason(PsfProblem problem) {
@@ -178,8 +201,8 @@ GlyphCells cellsOf(const PsfFont& font) {
     return GlyphCells{font.glyphTable, font.glyphs, font.width, font.lineBytes, font.height};
 }
 
-// A font that reads has glyphs * lineBytes <= its size (<= 4 MiB), so at a height of 32 or
-// less this cannot wrap, even in 32 bits.
+// A font that reads has glyphs * lineBytes <= its size (<= 4 MiB), so at a height of
+// maxPsfHeight or less this cannot wrap, even in 32 bits.
 std::size_t psfBytes(const PsfFont& font, std::size_t newHeight) {
     return font.headerBytes + font.glyphs * newHeight * font.lineBytes + font.restBytes;
 }
@@ -196,6 +219,57 @@ void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
     unsigned char* glyphs = output + font.headerBytes;
     changeCellHeight(cellsOf(font), newHeight, topLines, glyphs);
     std::memcpy(glyphs + font.glyphs * newHeight * font.lineBytes, font.rest, font.restBytes);
+}
+
+} // namespace cellfit
+
+namespace cellfit {
+
+PsfVersion scaledVersion(const PsfFont& font, Scale scale) {
+    return font.version == PsfVersion::Psf1 && scale.across == 1 ? PsfVersion::Psf1
+                                                                 : PsfVersion::Psf2;
+}
+
+std::size_t scaledPsfBytes(const PsfFont& font, Scale scale) {
+    const GlyphCells shape = scaledShape(cellsOf(font), scale);
+    const std::size_t glyphBytes = shape.glyphs * shape.height * shape.lineBytes;
+    if (!becomesPsf2(font, scale)) {
+        return font.headerBytes + glyphBytes + font.restBytes;
+    }
+    const std::size_t table = psf1TableInUtf8(font.rest, font.tableBytes, nullptr);
+    return psf2HeaderBytes + glyphBytes + table + (font.restBytes - font.tableBytes);
+}
+
+void writeScaledPsf(const PsfFont& font, Scale scale, unsigned char* output) {
+    const GlyphCells shape = scaledShape(cellsOf(font), scale);
+    const std::size_t glyphBytes = shape.glyphs * shape.height * shape.lineBytes;
+    std::size_t headerBytes = font.headerBytes;
+    if (becomesPsf2(font, scale)) {
+        headerBytes = psf2HeaderBytes;
+        std::memcpy(output, psf2Magic, sizeof psf2Magic);
+        putField(output, Psf2Field::Version, 0);
+        putField(output, Psf2Field::HeaderSize, psf2HeaderBytes);
+        putField(output, Psf2Field::Flags, font.hasTable ? psf2HasTable : 0);
+        putField(output, Psf2Field::Length, font.glyphs);
+    } else {
+        std::memcpy(output, font.header, font.headerBytes);
+    }
+    if (font.version == PsfVersion::Psf1 && !becomesPsf2(font, scale)) {
+        output[3] = static_cast<unsigned char>(shape.height);
+    } else {
+        putField(output, Psf2Field::CharSize, shape.height * shape.lineBytes);
+        putField(output, Psf2Field::Height, shape.height);
+        putField(output, Psf2Field::Width, shape.width);
+    }
+    unsigned char* glyphs = output + headerBytes;
+    scaleCells(cellsOf(font), scale, glyphs);
+    unsigned char* rest = glyphs + glyphBytes;
+    if (!becomesPsf2(font, scale)) {
+        std::memcpy(rest, font.rest, font.restBytes);
+        return;
+    }
+    rest += psf1TableInUtf8(font.rest, font.tableBytes, rest);
+    std::memcpy(rest, font.rest + font.tableBytes, font.restBytes - font.tableBytes);
 }
 
 } // namespace cellfit

@@ -3,11 +3,18 @@
 #pragma once
 
 #include "font/font_image.h"
+#include "font/scale.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace cellfit {
+
+// The glyphs the companions write and draw: 4 to 128 scan lines, up to 64 pixels wide, the
+// most the Linux console takes.
+constexpr std::size_t minPsfHeight = 4;
+constexpr std::size_t maxPsfHeight = 128;
+constexpr std::size_t maxPsfWidth = 64;
 
 enum class PsfVersion : unsigned char { Psf1, Psf2 };
 
@@ -67,5 +74,19 @@ std::size_t psfBytes(const PsfFont& font, std::size_t newHeight);
 // after it byte for byte.
 void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
               unsigned char* output);
+
+// The version `font` is written as once scaled: PSF1 stays PSF1 while it stays 8 wide;
+// anything wider is PSF2.
+PsfVersion scaledVersion(const PsfFont& font, Scale scale);
+
+// The size of `font` scaled by `scale`.
+std::size_t scaledPsfBytes(const PsfFont& font, Scale scale);
+
+// Writes `font` scaled into `output` (scaledPsfBytes long), every glyph as scaleCells draws
+// it. A font that stays in its version keeps its header but for the sizes, and its Unicode
+// table and all after it byte for byte; a PSF1 font written as PSF2 gets a plain PSF2 header
+// and its table in UTF-8, entry for entry, each code point and sequence as it was, then
+// whatever followed the table.
+void writeScaledPsf(const PsfFont& font, Scale scale, unsigned char* output);
 
 } // namespace cellfit

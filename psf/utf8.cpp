@@ -54,4 +54,20 @@ std::uint32_t nextStrictCharacter(const unsigned char*& at) {
     return code;
 }
 
+std::size_t putUtf8(std::uint32_t code, unsigned char* out) {
+    if (code < 0x80) {
+        out[0] = static_cast<unsigned char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0U | code >> 6U);
+        out[1] = static_cast<unsigned char>(0x80U | (code & 0x3FU));
+        return 2;
+    }
+    out[0] = static_cast<unsigned char>(0xE0U | (code >> 12U & 0x0FU));
+    out[1] = static_cast<unsigned char>(0x80U | (code >> 6U & 0x3FU));
+    out[2] = static_cast<unsigned char>(0x80U | (code & 0x3FU));
+    return 3;
+}
+
 } // namespace cellfit

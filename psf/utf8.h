@@ -2,6 +2,7 @@
 // text typed by a user is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace cellfit {
@@ -20,5 +21,10 @@ std::uint32_t nextSetfontCharacter(const unsigned char*& at, const unsigned char
 // UTF-8 (shortest forms of up to four bytes, up to U+10FFFF); U+FFFD for bytes that are
 // none. The text ends at a NUL byte, which no character passes.
 std::uint32_t nextStrictCharacter(const unsigned char*& at);
+
+// Writes `code` (below U+10000, as a PSF1 table holds) as UTF-8 into `out`, room for three
+// bytes, and gives how many it took. A surrogate is written in the three-byte form that
+// setfont reads back as itself.
+std::size_t putUtf8(std::uint32_t code, unsigned char* out);
 
 } // namespace cellfit

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Grows every 256- and 512-glyph PSF font in a directory by 1, 2 and 4 scan lines (as far
-as 32) with each alignment, with cellfit-psf and with cellfit-psf --no-extend, and holds the line drawing
-it extends to the rules, worked out apart from cellfit-psf by psffont.py:
+"""Grows every 256- and 512-glyph PSF font in a directory by 1, 2 and 4 scan lines with each
+alignment, with cellfit-psf and with cellfit-psf --no-extend, and scaled by 2 then grown by 2,
+and holds the line drawing it extends to the rules, worked out apart from cellfit-psf by
+psffont.py:
 
   grown_fonts.py CELLFIT_PSF FONT_DIRECTORY WORK_DIRECTORY
 
@@ -15,7 +16,9 @@ it extends to the rules, worked out apart from cellfit-psf by psffont.py:
 - no shade gets a run of equal lit lines longer than its own longest run and one more, but
   a shade of one line through the cell;
 - the written line counts exactly the glyphs that differ;
-- -i names the layout found, and counts the glyphs a growth of a line at each end changes.
+- -i names the layout found, and counts the glyphs a growth of a line at each end changes;
+- --scale 2 is psffont.py's scale, its Unicode table the same entry for entry, and grown by 2
+  lines more it is psffont.py's growth of that, line drawing and halves as above.
 The fonts whose table gives 0xB0 to 0xDF the PC code page's characters are checked once
 more with their table taken away, as fonts laid out as the PC code page.
 Prints what was checked; exits 1 on the first font that fails.
@@ -132,7 +135,7 @@ def check(cellfit_psf, work, index, path, data, stripped):
     changed = conversions = 0
     for growth in GROWTHS:
         new = height + growth
-        if new > 32:
+        if new > psffont.MAX_HEIGHT:
             continue
         for align in ALIGNMENTS:
             grown = os.path.join(here, f"{new}-{align}.psf")
@@ -158,8 +161,40 @@ def check(cellfit_psf, work, index, path, data, stripped):
                 raise AssertionError(f"{where}: said {said!r}, but {len(differ)} glyphs differ")
             changed += len(differ)
             conversions += 2
+    changed, conversions = scaled_check(cellfit_psf, here, path, data, changed, conversions)
     table = psffont.table_entries(data) is not None
     return table, pc, changed, conversions
+
+
+def scaled_check(cellfit_psf, here, path, data, changed, conversions):
+    """The font doubled, as it is and grown by 2 more lines, with the alignments that pad at
+    the bottom and at both ends."""
+    doubled = psffont.scale(data, 2, 2)
+    if psffont.full_entries(doubled) != psffont.full_entries(data):
+        raise AssertionError(f"{path}: the oracle's scale changed the table")
+    height = psffont.read_psf(doubled)[3]
+    out = os.path.join(here, "doubled.psf")
+    run_psf(cellfit_psf, "--scale", "2", path, out, str(height))
+    if read(out) != doubled:
+        raise AssertionError(f"{path}: --scale 2 is not every pixel a 2x2 block")
+    kinds = psffont.drawings(doubled)
+    halves = half_glyphs(doubled, kinds)
+    for align in ("top", "center"):
+        grown = os.path.join(here, f"doubled-{align}.psf")
+        said = run_psf(cellfit_psf, "--scale", "2", "-a", align, path, grown, str(height + 2))
+        result = read(grown)
+        if result != psffont.resize(doubled, height + 2, align):
+            raise AssertionError(f"{path} doubled, at {height + 2}, {align}: line drawing not "
+                                 "drawn as the rules draw it")
+        check_halves(f"{path} doubled", height + 2, result, halves)
+        padded = psffont.resize(doubled, height + 2, align, extend=False)
+        differ = sum(1 for a, b in zip(psffont.cells(result), psffont.cells(padded)) if a != b)
+        told = f", {psffont.plural(differ, 'line-drawing glyph')} extended" if differ else ""
+        if not said.endswith(f"x{height + 2}{told}\n"):
+            raise AssertionError(f"{path} doubled, {align}: said {said!r}, but {differ} differ")
+        changed += differ
+        conversions += 1
+    return changed, conversions
 
 
 def main(cellfit_psf, directory, work):

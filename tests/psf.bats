@@ -41,7 +41,7 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [-8|-14|-16] infile outfile height\n       cellfit-psf [-q] [-8|-14|-16] -i font\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--scale N|XxY] [-8|-14|-16] infile outfile height\n       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [-8|-14|-16] -i font\n'
 TRY="Try 'cellfit-psf --help'.\\n"
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
@@ -68,8 +68,20 @@ a b 8 --align;2;;cellfit-psf: option '--align' requires an argument\n$TRY
 -h a b 8;0;help;
 -V;0;version;
 --version;0;version;
+--scale 9 $fx out.psf 14;2;;cellfit-psf: 9: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale 0 $fx out.psf 14;2;;cellfit-psf: 0: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale=2x9 $fx out.psf 14;2;;cellfit-psf: 2x9: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale 2x $fx out.psf 14;2;;cellfit-psf: 2x: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale x2 $fx out.psf 14;2;;cellfit-psf: x2: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale 22 $fx out.psf 14;2;;cellfit-psf: 22: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale 2x2x2 $fx out.psf 14;2;;cellfit-psf: 2x2x2: --scale must be N or XxY, each from 1 to 8\n$TRY
+--scale '' $fx out.psf 14;2;;cellfit-psf: '': --scale must be N or XxY, each from 1 to 8\n$TRY
+$fx out.psf 14 --scale;2;;cellfit-psf: option '--scale' requires an argument\n$TRY
+-q --scale 8x1 $fx out.psf 14;0;;
+-q --scale 1x8 $fx out.psf 128;0;;
+-i --scale 2 $fx;0;;$(report "$fx" 1 256 8 16 0)cellfit-psf: $fx: scaled 2x2: PSF2 font, 256 glyphs of 16x32\n$(drawing_line "$fx" none)cellfit-psf: $fx: warning: width 16; the text-mode console will refuse it (a framebuffer console loads it)\n
 --align=middle $fx out.psf 14;2;;cellfit-psf: middle: alignment must be top, bottom, center or least-loss\n$TRY
--a center missing out.psf 33;1;;cellfit-psf: 33: new height must be from 4 to 32 scan lines\n
+-a center missing out.psf 129;1;;cellfit-psf: 129: new height must be from 4 to 128 scan lines\n
 -q $fx out.psf 14;0;;
 $fx out.psf 14 -q;0;;
 $fx -q out.psf 14;0;;
@@ -86,7 +98,7 @@ CASES
     # the help fits the 80 columns of the console it is for
     ! "$CELLFIT_PSF" --help | grep -q '.\{80\}' || { echo "help wider than 79 columns"; return 1; }
     # every option the help names is taken
-    for option in --align --force --info --no-extend --quiet --help --version -a -f -i -q -h -V; do
+    for option in --align --force --info --no-extend --quiet --scale --screen --help --version -a -f -i -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -101,14 +113,14 @@ CASES
         *) printf '%s' "$1" ;;
         esac
     }
-    not_height="not a height: give a number of scan lines from 4 to 32, or WIDTHxHEIGHT with the font's width"
+    not_height="not a height: give a number of scan lines from 4 to 128, or WIDTHxHEIGHT with the font's width"
     # height; status; what is said after the input's report (- for nothing, when it is
     # refused before the font is read)
     while IFS='|' read -r height code said; do
         rm -f out.psf
         run_psf -f -- "$FX/psf2-w8.psf" out.psf "$height"
         if [ "$code" = 0 ]; then
-            expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" \
+            expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" "$(warnings "$FX/psf2-w8.psf" "$FX/psf2-w8.psf" "$said")" \
                 "$(written out.psf 256 8 "$said" "" "$(loss "$FX/psf2-w8.psf" "$said" default)")" || return 1
             [ "$said" != 14 ] || same_bytes "$FX/psf2-w8.at14" out.psf || return 1
         elif [ "$code" = 1- ]; then
@@ -124,6 +136,9 @@ CASES
 08x14|0|14
 4|0|4
 32|0|32
+33|0|33
+128|0|128
+8x128|0|128
 16x14|1|the font is 8 pixels wide, not 16
 9x28|1|the font is 8 pixels wide, not 9
 4x14|1|the font is 8 pixels wide, not 4
@@ -131,13 +146,16 @@ CASES
 3x8|1|the font is 8 pixels wide, not 3
 4x8|1|the font is 8 pixels wide, not 4; the width comes first: 8x4
 32x8|1|the font is 8 pixels wide, not 32; the width comes first: 8x32
-33x8|1|the font is 8 pixels wide, not 33
 28x9|1|the font is 8 pixels wide, not 28
-8x33|1-|new height must be from 4 to 32 scan lines
-3|1-|new height must be from 4 to 32 scan lines
-99999999999999999999|1-|new height must be from 4 to 32 scan lines
-18446744073709551630|1-|new height must be from 4 to 32 scan lines
-8x18446744073709551630|1-|new height must be from 4 to 32 scan lines
+33x8|1|the font is 8 pixels wide, not 33; the width comes first: 8x33
+128x8|1|the font is 8 pixels wide, not 128; the width comes first: 8x128
+129x8|1|the font is 8 pixels wide, not 129
+8x129|1-|new height must be from 4 to 128 scan lines
+129|1-|new height must be from 4 to 128 scan lines
+3|1-|new height must be from 4 to 128 scan lines
+99999999999999999999|1-|new height must be from 4 to 128 scan lines
+18446744073709551630|1-|new height must be from 4 to 128 scan lines
+8x18446744073709551630|1-|new height must be from 4 to 128 scan lines
 018446744073709551624x14|1|the font is 8 pixels wide, not 18446744073709551624
 14.5|1-|$not_height
 8px|1-|$not_height
@@ -154,12 +172,12 @@ CASES
     [ "$(cat existing)" = old ]
 }
 
-@test "every fixture font is converted to 4, 14 and 32 scan lines as the oracle says" {
+@test "every fixture font is converted to 4, 14, 32, 64 and 128 scan lines as the oracle says" {
     make_fixtures
     count=0
     while IFS=$'\t' read -r name verdict version glyphs width height table; do
         [ "$verdict" = ok ] || continue
-        for new in 4 14 32; do
+        for new in 4 14 32 64 128; do
             rm -f out.psf
             run_psf "$FX/$name.psf" out.psf "$new"
             expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
@@ -431,10 +449,10 @@ SH
     grep -q 'liblzma.so.5' trace
 }
 
-@test "a height outside 4 to 32 is refused before the font is read, and no file is touched" {
+@test "a height outside 4 to 128 is refused before the font is read, and no file is touched" {
     make_fixtures
     printf 'old' >existing
-    for height in 33 3 0 abc -8 99999999999; do
+    for height in 129 3 0 abc -8 99999999999; do
         for infile in "$FX/psf1-256.psf" missing; do
             run_psf -- "$infile" existing "$height"
             [ "$status" -eq 1 ] && [ "$(wc -l <stderr)" -eq 1 ] && grep -q "^cellfit-psf: $height: " stderr ||
@@ -787,6 +805,17 @@ psf2-padding|7|least-loss
 psf2-padding|7|top
 psf2-padding|7|bottom
 psf2-one-glyph|7|top
+psf2-least-loss-64|40|least-loss
+psf2-least-loss-64|40|center
+psf2-least-loss-64|40|top
+psf2-least-loss-128|80|least-loss
+psf2-least-loss-128|100|bottom
+psf2-w64-h128|64|least-loss
+psf2-w16|34|top
+psf2-w16|34|least-loss
+psf2-w16|40|center
+psf2-w16|40|bottom
+psf2-w16-h64|34|least-loss
 CASES
     # the four cuts of the same font are four different fonts
     [ "$(md5sum psf2-least-loss-10-*.psf | cut -d' ' -f1 | sort -u | wc -l)" -eq 4 ]
@@ -797,7 +826,7 @@ CASES
     make_fixtures
     printf 'old' >existing
     # refused before the font is read, and once it is read: a width that is not the font's
-    for height in 3 33 abc 16x14; do
+    for height in 3 129 abc 16x14; do
         "${traced[@]}" -f -s 200 -o trace -e trace=%file,%desc "$CELLFIT_PSF" "$FX/psf2-w8.psf" existing "$height" \
             </dev/null >/dev/null 2>&1 || true
         grep -q "write(2, \"cellfit-psf: $height: " trace || { echo "no refusal in the trace"; return 1; }
@@ -1602,4 +1631,148 @@ psf2-thin-double  0xBA ║            66666666666666666666666666666666"
         run_psf -q -f -a center "$FX/$fixture.psf" grown.psf 16
         [ "$(glyph grown.psf "$number")" = "$expected" ] || { echo "$fixture $what"; return 1; }
     done <<<"$cases"
+}
+
+@test "--scale draws every pixel as a block, before the height change, as the oracle says" {
+    make_fixtures
+    count=0
+    while IFS=$'\t' read -r name verdict version glyphs width height table; do
+        [ "$verdict" = ok ] || continue
+        for scale in 1 2 3x1 1x2 2x3; do
+            across=${scale%x*} down=${scale#*x}
+            new_width=$((width * across)) new_height=$((height * down))
+            [ "$new_width" -le 64 ] && [ "$new_height" -le 128 ] || continue
+            psffont scale "$FX/$name.psf" "$scale" >expected.psf
+            rm -f out.psf
+            run_psf -q --scale "$scale" "$FX/$name.psf" out.psf "$new_height"
+            expect 0 || { echo "$name by $scale"; return 1; }
+            same_bytes expected.psf out.psf || { echo "$name by $scale"; return 1; }
+            # scale, then the height: one run, as the oracle does the two apart
+            for align in top center; do
+                [ $((new_height + 3)) -le 128 ] || continue
+                run_psf -qf -a "$align" --scale "$scale" "$FX/$name.psf" out.psf $((new_height + 3))
+                psffont resize expected.psf $((new_height + 3)) "$align" | cmp - out.psf ||
+                    { echo "$name by $scale, grown, $align"; return 1; }
+            done
+            count=$((count + 1))
+        done
+        # a scale of 1 is the font itself
+        run_psf -qf --scale 1x1 "$FX/$name.psf" out.psf "$height"
+        cmp "$FX/$name.psf" out.psf || { echo "$name by 1"; return 1; }
+    done <"$FX/manifest.tsv"
+    [ "$count" -ge 60 ]
+}
+
+@test "--scale: the Unicode table is kept, a PSF1 font wider than 8 becomes PSF2 with the same entries" {
+    require "psfgettable (kbd)" command -v psfgettable || return 1
+    make_fixtures
+    for name in psf1-256-table psf1-512-sequences psf1-sequences-bit psf1-box-drawing psf2-w8 psf2-w9; do
+        font=$FX/$name.psf
+        for scale in 1x2 2 3x1; do
+            rm -f out.psf
+            run_psf -f --scale "$scale" "$font" out.psf 16
+            [ "$status" -eq 0 ] || { cat stderr; return 1; }
+            # the same characters and sequences for every glyph, and by kbd's own reader for
+            # the fonts it reads (not PSF1 modes 4 and over)
+            [ "$(psffont entries "$font")" = "$(psffont entries out.psf)" ] || { echo "$name by $scale"; return 1; }
+            [ "$(psffont entries out.psf)" != None ] || return 1
+            case $name in psf1-512-sequences | psf1-sequences-bit | psf1-box-drawing) continue ;; esac
+            psfgettable "$font" before.txt >/dev/null && psfgettable out.psf after.txt >/dev/null ||
+                return 1
+            cmp <(grep -v '^#' before.txt) <(grep -v '^#' after.txt) || { echo "$name by $scale"; return 1; }
+            case $name-$scale in
+            psf1-*-1x2) [ "$(od -An -tx1 -N2 out.psf | tr -d ' ')" = 3604 ] || return 1 ;;
+            *) [ "$(od -An -tx1 -N4 out.psf | tr -d ' ')" = 72b54a86 ] || return 1 ;;
+            esac
+        done
+    done
+    # a PSF2 table, and what follows it, byte for byte
+    run_psf -f --scale 2 "$FX/psf2-trailing.psf" out.psf 32
+    cmp <(tail -c "$(($(stat -c %s "$FX/psf2-trailing.psf") - 32 - 256 * 16))" "$FX/psf2-trailing.psf") \
+        <(tail -c "$(($(stat -c %s out.psf) - 32 - 256 * 64))" out.psf)
+}
+
+@test "--scale past 64x128 is refused before anything is written" {
+    make_fixtures
+    printf 'old' >existing
+    # font; scale; what the scaled font would be
+    while IFS='|' read -r name scale would; do
+        for outfile in existing new.psf; do
+            run_psf -f --scale "$scale" "$FX/$name.psf" "$outfile" 16
+            expect 1 "$(report "$FX/$name.psf" 2 256 "${name#psf2-w}" 8 0)" \
+                "cellfit-psf: $FX/$name.psf: scaled by $scale it would be $would, past 64x128\n" ||
+                { echo "$name by $scale"; return 1; }
+            [ ! -e new.psf ] && [ "$(cat existing)" = old ] || return 1
+        done
+    done <<'CASES'
+psf2-w33|2x1|66x8
+psf2-w32|3x2|96x16
+CASES
+    # the largest, 64x128, is written
+    run_psf -qf --scale 2x8 "$FX/psf2-w32.psf" out.psf 128
+    [ "$status" -eq 0 ] && [ "$(psffont glyphs out.psf | head -1)" = "256 64 128" ]
+    run_psf -f --scale 1x3 "$FX/psf2-w16-h64.psf" out.psf 16
+    expect 1 "$(report "$FX/psf2-w16-h64.psf" 2 256 16 64 1)" \
+        "cellfit-psf: $FX/psf2-w16-h64.psf: scaled by 1x3 it would be 16x192, past 64x128\n"
+}
+
+# The lines of -i --screen WxH about a font of WIDTHxHEIGHT, worked out here apart: the
+# columns, rows and what is left, then for each scale within 64x128 the nearest heights from
+# 4 to 128 at or below and at or above the scaled height that divide the screen's lines.
+screen_lines() {
+    local name=$1 sw=$2 sh=$3 w=$4 h=$5 s fw fh below above hh line cl ll
+    cl=$((sw % w)) ll=$((sh % h))
+    printf 'cellfit-psf: %s: on a %sx%s screen: %s columns and %s rows of %sx%s, %s pixel column%s and %s pixel line%s left over\\n' \
+        "$name" "$sw" "$sh" $((sw / w)) $((sh / h)) "$w" "$h" "$cl" "$([ $cl = 1 ] || echo s)" "$ll" "$([ $ll = 1 ] || echo s)"
+    for s in 1 2 3 4 5 6 7 8; do
+        fw=$((w * s)) fh=$((h * s))
+        [ $fw -le 64 ] && [ $fh -le 128 ] || break
+        below=0 above=0
+        for ((hh = fh; hh >= 4; hh--)); do ((sh % hh == 0)) && { below=$hh; break; }; done
+        for ((hh = fh; hh <= 128; hh++)); do ((sh % hh == 0)) && { above=$hh; break; }; done
+        if [ $below = 0 ] && [ $above = 0 ]; then
+            line="no height from 4 to 128 fills it exactly"
+        elif [ $below = 0 ] || [ $above = 0 ] || [ $below = $above ]; then
+            hh=$((below > 0 ? below : above))
+            line="rows fill it exactly at $hh lines ($((sh / hh)) rows)"
+        else
+            line="rows fill it exactly at $below lines ($((sh / below)) rows) and at $above lines ($((sh / above)) rows)"
+        fi
+        printf 'cellfit-psf: %s: on a %sx%s screen, %s (%sx%s, %s columns): %s\\n' "$name" "$sw" "$sh" \
+            "$([ $s = 1 ] && echo 'as it is' || echo "--scale $s")" $fw $fh $((sw / fw)) "$line"
+    done
+}
+
+@test "-i --screen: columns, rows, what is left over and the heights that fill real screens" {
+    make_fixtures
+    # fixture; its version, glyphs, width, height, table
+    for font in psf2-w8:2:256:8:16:1 psf2-w12:2:256:12:24:1 psf2-w9:2:512:9:18:1 psf2-w16-h64:2:256:16:64:1; do
+        IFS=: read -r name version glyphs width height table <<<"$font"
+        for screen in 1366x768 1920x1080 2560x1440 2880x1800 3840x2160 640x480 1087x1087; do
+            run_psf -i --screen "$screen" "$FX/$name.psf"
+            expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
+                "$(grep 'line drawing' stderr | sed 's/$/\\n/')" \
+                "$(screen_lines "$FX/$name.psf" "${screen%x*}" "${screen#*x}" "$width" "$height")" \
+                "$(warnings "$FX/$name.psf" "$FX/$name.psf" "$height")" || { echo "$name on $screen"; return 1; }
+        done
+    done
+    # the figures themselves, for one font and screen, as a user reads them
+    run_psf -i --screen 1920x1080 "$FX/psf2-w8.psf"
+    grep -q ': on a 1920x1080 screen: 240 columns and 67 rows of 8x16, 0 pixel columns and 8 pixel lines left over$' stderr
+    grep -q ': on a 1920x1080 screen, as it is (8x16, 240 columns): rows fill it exactly at 15 lines (72 rows) and at 18 lines (60 rows)$' stderr
+    grep -q ': on a 1920x1080 screen, --scale 2 (16x32, 120 columns): rows fill it exactly at 30 lines (36 rows) and at 36 lines (30 rows)$' stderr
+    # scaled first, the screen is the scaled font's
+    run_psf -i --scale 2 --screen 3840x2160 "$FX/psf2-w8.psf"
+    grep -q ': on a 3840x2160 screen: 240 columns and 67 rows of 16x32, 0 pixel columns and 16 pixel lines left over$' stderr
+    # not on a framebuffer console, and no --screen: nothing is guessed
+    run_psf -i "$FX/psf2-w8.psf"
+    ! grep -q screen stderr
+    # what is no screen
+    for screen in 1920 1920x 0x1080 1920x0 x1080 1920x1080x2 65536x100 ' 1920x1080' 1920,1080; do
+        run_psf -i --screen "$screen" "$FX/psf2-w8.psf"
+        [ "$status" -eq 2 ] && grep -q -- '--screen must be WIDTHxHEIGHT in pixels, each from 1 to 65535$' stderr ||
+            { echo "$screen"; cat stderr; return 1; }
+    done
+    run_psf --screen 1920x1080 "$FX/psf2-w8.psf" out.psf 16
+    expect 2 "cellfit-psf: --screen needs --info: it tells how the font fits a screen\n$TRY"
 }

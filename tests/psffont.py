@@ -10,6 +10,8 @@
                                    ALIGN (top, bottom, center or least-loss; top if not given)
                                    says, line drawing extended unless no-extend is given,
                                    everything after the glyphs as it was
+  psffont.py scale FILE N|XxY     FILE with every pixel an N x N or X x Y block
+  psffont.py entries FILE          every glyph's whole entry in the Unicode table
   psffont.py loss FILE HEIGHT ALIGN [no-extend]
                                    what the written line adds about the lines dropped, as
                                    ", 2 scan lines dropped at the bottom: 412 lit pixels lost
@@ -32,6 +34,10 @@ import struct
 import sys
 import unicodedata
 from fractions import Fraction
+
+
+# The most scan lines cellfit-psf writes.
+MAX_HEIGHT = 128
 
 
 def glyph_table(glyphs, height, line_bytes):
@@ -295,6 +301,16 @@ def fixtures():
         "psf1-trailing": (psf1() + b"\x00", (1, 256, 8, 16, 0)),
         "psf2-1024-glyphs": (psf2(glyphs=1024, height=8), (2, 1024, 8, 8, 0)),
         "psf2-w33": (psf2(width=33, height=8), (2, 256, 33, 8, 0)),
+        # the tallest and widest the console takes: Terminus 16 doubled is 16x64
+        "psf2-w16-h64": (psf2(width=16, height=64, table=True), (2, 256, 16, 64, 1)),
+        "psf2-w64-h128": (psf2(glyphs=512, width=64, height=128, table=True, sequences=True),
+                          (2, 512, 64, 128, 1)),
+        # the least-loss font with every line 4 and 8 times over: its best cut is at 64 and
+        # 128 lines what it is at 16
+        "psf2-least-loss-64": (profiled([line for line in LEAST_LOSS_LINES for _ in range(4)]),
+                               (2, 256, 8, 64, 0)),
+        "psf2-least-loss-128": (profiled([line for line in LEAST_LOSS_LINES for _ in range(8)]),
+                                (2, 256, 8, 128, 0)),
     })
     # line drawing by the table, in glyphs of 9 lines, 3c and 18 in turn: 0x10 is U+2502,
     # 0x11 U+2592 (a shade), 0x12 A and U+250C, 0x13 A with U+2502 only in a sequence, 0x14
@@ -483,6 +499,30 @@ def table_entries(data, with_sequences=False):
         split = [([ord(c) for c in part.split(b"\xfe")[0].decode("utf-8", "replace")], b"\xfe" in part)
                  for part in parts]
     return split if with_sequences else [codes for codes, _ in split]
+
+
+def full_entries(data):
+    """Each glyph's whole entry in the Unicode table: its code points, and each sequence
+    begun by None; None for a font without a table."""
+    header_size, glyphs, _, height, line_bytes = read_psf(data)
+    at = header_size + glyphs * height * line_bytes
+    end = table_end(data)
+    if end == at and not (data[:2] == b"\x36\x04" and data[2] & 6):
+        if data[:2] == b"\x36\x04" or not struct.unpack_from("<I", data, 12)[0] & 1:
+            return None
+    if data[:2] == b"\x36\x04":
+        values = [struct.unpack_from("<H", data, i)[0] for i in range(at, end, 2)]
+        entries, entry = [], []
+        for value in values:
+            if value == 0xFFFF:
+                entries.append(entry)
+                entry = []
+            else:
+                entry.append(None if value == 0xFFFE else value)
+        return entries
+    return [[None if c == "\ufffe" else ord(c) for c in
+             part.replace(b"\xfe", "\ufffe".encode()).decode("utf-8", "surrogatepass")]
+            for part in data[at:end].split(b"\xff")[:glyphs]]
 
 
 # Line drawing as a font grows. Box drawing is U+2500 to U+257F but for the diagonals
@@ -694,6 +734,40 @@ def resize(data, new_height, align="top", extend=True):
     return bytes(header) + glyph_bytes + data[header_size + glyphs * height * line_bytes:]
 
 
+def scale(data, across, down):
+    """`data` with every pixel drawn as a block `across` wide and `down` high: PSF1 while it
+    stays 8 wide, else PSF2 with a PSF1 table written in UTF-8 entry for entry; the table
+    and all after it as they were otherwise."""
+    if across == down == 1:
+        return data
+    header_size, glyphs, width, height, line_bytes = read_psf(data)
+    new_width, new_height = width * across, height * down
+    new_line = (new_width + 7) // 8
+    out = b""
+    for cell in cells(data):
+        for row in pixel_rows(cell, width, line_bytes):
+            bits = "".join(c * across for c in format(row, f"0{width}b"))
+            line = int(bits.ljust(new_line * 8, "0"), 2).to_bytes(new_line, "big")
+            out += line * down
+    rest = data[header_size + glyphs * height * line_bytes:]
+    psf1 = data[:2] == b"\x36\x04"
+    if psf1 and across == 1:
+        return data[:3] + bytes([new_height]) + out + rest
+    if not psf1:
+        header = bytearray(data[:header_size])
+        struct.pack_into("<III", header, 20, new_height * new_line, new_height, new_width)
+        return bytes(header) + out + rest
+    end = table_end(data) - header_size - glyphs * height
+    table = b""
+    for at in range(0, end, 2):
+        value = struct.unpack_from("<H", rest, at)[0]
+        table += {0xFFFF: b"\xff", 0xFFFE: b"\xfe"}.get(value) or \
+            chr(value).encode("utf-8", "surrogatepass")
+    has_table = 1 if data[2] & 6 else 0
+    return struct.pack("<8I", 0x864AB572, 0, 32, has_table, glyphs, new_height * new_line, new_height,
+                       new_width) + out + table + rest[end:]
+
+
 def plural(count, word):
     return f"{count} {word}" + ("" if count == 1 else "s")
 
@@ -873,7 +947,7 @@ def make(directory):
                 f.write(data)
             manifest.write("\t".join([name] + [str(e) for e in expect]) + "\n")
             if expect[0] == "ok":
-                for height in (4, 14, 32):
+                for height in (4, 14, 32, 64, 128):
                     with open(os.path.join(directory, f"{name}.at{height}"), "wb") as f:
                         f.write(resize(data, height))
 
@@ -890,6 +964,11 @@ def main(args):
     elif args[:1] == ["resize"]:
         sys.stdout.buffer.write(resize(read_file(args[1]), int(args[2]), *args[3:4],
                                        extend="no-extend" not in args[4:]))
+    elif args[:1] == ["scale"]:
+        across, _, down = args[2].partition("x")
+        sys.stdout.buffer.write(scale(read_file(args[1]), int(across), int(down or across)))
+    elif args[:1] == ["entries"]:
+        print(full_entries(read_file(args[1])))
     elif args[:1] == ["loss"]:
         print(loss(read_file(args[1]), int(args[2]), args[3], extend="no-extend" not in args[4:]),
               end="")

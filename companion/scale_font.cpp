@@ -1,0 +1,78 @@
+#include "companion/scale_font.h"
+
+#include "companion/command_line.h"
+#include "companion/report.h"
+
+#include <cstdio>
+
+namespace cellfit {
+namespace {
+
+// A digit from 1 to maxScale at `text`, into `factor`.
+bool readFactor(char digit, std::size_t& factor) {
+    if (digit < '1' || static_cast<std::size_t>(digit - '0') > maxScale) {
+        return false;
+    }
+    factor = static_cast<std::size_t>(digit - '0');
+    return true;
+}
+
+bool parseScale(const char* text, Scale& scale) {
+    if (!readFactor(text[0], scale.across)) {
+        return false;
+    }
+    if (text[1] == '\0') {
+        scale.down = scale.across;
+        return true;
+    }
+    return text[1] == 'x' && readFactor(text[2], scale.down) && text[3] == '\0';
+}
+
+} // namespace
+
+Scale readScale(const char* text) {
+    Scale scale{1, 1};
+    if (!parseScale(text, scale)) {
+        char what[64];
+        (void)std::snprintf(what, sizeof what, "--scale must be N or XxY, each from 1 to %zu",
+                            maxScale);
+        argumentError(text, what);
+    }
+    return scale;
+}
+
+LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer) {
+    if (isIdentity(scale)) {
+        return font;
+    }
+    const GlyphCells shape = scaledShape(font.glyphs, scale);
+    if (shape.width > maxPsfWidth || shape.height > maxPsfHeight) {
+        char reason[160];
+        (void)std::snprintf(reason, sizeof reason,
+                            "scaled by %zux%zu it would be %zux%zu, past %zux%zu", scale.across,
+                            scale.down, shape.width, shape.height, maxPsfWidth, maxPsfHeight);
+        reportFailure(font.name, reason);
+    }
+    const std::size_t size = font.isPsf ? scaledPsfBytes(font.psf, scale)
+                                        : shape.glyphs * shape.height * shape.lineBytes;
+    if (size > maxFontFileBytes) {
+        reportFailure(font.name, "the scaled font would be bigger than 4 MiB");
+    }
+    LoadedFont scaled = font;
+    if (!font.isPsf) {
+        scaleCells(font.glyphs, scale, buffer);
+        scaled.glyphs =
+            GlyphCells{buffer, shape.glyphs, shape.width, shape.lineBytes, shape.height};
+        return scaled;
+    }
+    writeScaledPsf(font.psf, scale, buffer);
+    // what was written reads, or the writer is wrong: the run ends as for any unreadable font
+    const PsfProblem problem = readPsf(buffer, size, scaled.psf);
+    if (problem != PsfProblem::None) {
+        reportFailure(font.name, psfProblemReason(problem));
+    }
+    scaled.glyphs = cellsOf(scaled.psf);
+    return scaled;
+}
+
+} // namespace cellfit

@@ -1,0 +1,20 @@
+// --scale of the companions: every pixel of a font drawn as a block, before anything else is
+// done with it.
+#pragma once
+
+#include "companion/load_font.h"
+#include "font/scale.h"
+
+namespace cellfit {
+
+// The scale `text` names: N for N x N, or XxY, each a digit from 1 to maxScale; anything
+// else is a usage error.
+Scale readScale(const char* text);
+
+// `font` scaled into `buffer` (maxFontFileBytes), where it stays: a PSF font as
+// writeScaledPsf writes it, read back, a headerless one as its glyphs alone. The run ends
+// when the scaled font would be wider than maxPsfWidth or higher than maxPsfHeight, or
+// bigger than 4 MiB. A scale of 1x1 gives `font` itself.
+LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer);
+
+} // namespace cellfit
