@@ -2,12 +2,17 @@
 # The cost of one cellfit-psf conversion of a gzipped PSF2 font into a gzipped result, as
 # instructions counted by callgrind, against the work the job cannot avoid: one gzip -dc
 # of the input and one gzip -9n of the result, run as two commands. Fails above that sum.
-# Usage: bench/psf-cost.sh [cellfit-psf binary] [gzipped PSF2 font]
-#   (default: build/default/cellfit-psf, a Terminus font from Debian's console-setup-linux)
+# Then a batch that scales every installed console font by 2 and by 3 (where the result is
+# within 64x128) into gzipped results is held, in processor time, to the same floor over the
+# same bytes: gzip -dc of each input and gzip -9n of each result unpacked.
+# Usage: bench/psf-cost.sh [cellfit-psf binary] [gzipped PSF2 font] [font directory]
+#   (default: build/default/cellfit-psf, a Terminus font from Debian's console-setup-linux,
+#   /usr/share/consolefonts)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cellfit_psf=$(realpath "${1:-$root/build/default/cellfit-psf}")
 font=${2:-/usr/share/consolefonts/Uni3-TerminusBold32x16.psf.gz}
+fonts=$(realpath "${3:-/usr/share/consolefonts}")
 bench=psf-cost
 # shellcheck source=bench/bench.bash
 source "$root/bench/bench.bash"
@@ -31,3 +36,52 @@ ratio=$(awk -v a="$conversion" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')
 echo "psf-cost: $(basename "$font") to 14 lines, gzipped: cellfit-psf $conversion instructions;" \
     "gzip -dc $unpack + gzip -9n $pack = $floor: ratio $ratio (limit 1)"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || { echo "psf-cost: over the limit" >&2; exit 1; }
+
+# The scaled batch. The fonts and their scaled heights first, and what each result is
+# unpacked, made before anything is timed.
+mkdir batch
+jobs=()
+for path in "$fonts"/*.psf*; do
+    name=$(basename "$path")
+    # the glyph count, width and height, as -i reports them
+    size=$("$cellfit_psf" -i "$path" 2>&1 </dev/null | sed -n '1s/.* glyphs of \([0-9]*x[0-9]*\),.*/\1/p')
+    [ -n "$size" ] || continue
+    for scale in 2 3; do
+        width=$((${size%x*} * scale)) height=$((${size#*x} * scale))
+        [ "$width" -le 64 ] && [ "$height" -le 128 ] || continue
+        jobs+=("$path|$scale|$height|batch/$name-$scale")
+        "$cellfit_psf" -qf --scale "$scale" "$path" "batch/$name-$scale.psf" "$height" </dev/null
+    done
+done
+[ "${#jobs[@]}" -ge 100 ] || { echo "psf-cost: only ${#jobs[@]} fonts to scale in $fonts" >&2; exit 1; }
+scale_batch() {
+    local job path scale height out
+    for job in "${jobs[@]}"; do
+        IFS='|' read -r path scale height out <<<"$job"
+        "$cellfit_psf" -qf --scale "$scale" "$path" "$out.psf.gz" "$height" </dev/null
+    done
+}
+floor_batch() {
+    local job path scale height out
+    for job in "${jobs[@]}"; do
+        IFS='|' read -r path scale height out <<<"$job"
+        gzip -dc "$path" >/dev/null
+        gzip -9n -c "$out.psf" >"$out.floor.gz"
+    done
+}
+# processor time, user and system, of a batch's processes, in hundredths of a second
+cpu() {
+    local TIMEFORMAT=%3U+%3S
+    { time "$@"; } 2>&1 | awk -F+ '{ printf "%d", ($1 + $2) * 100 }'
+}
+scaled=$(cpu scale_batch)
+floor=$(cpu floor_batch)
+# the same bytes: each result, unpacked, is what gzip packed
+for job in "${jobs[@]}"; do
+    IFS='|' read -r _ _ _ out <<<"$job"
+    gzip -dc "$out.psf.gz" | cmp -s - "$out.psf" || { echo "psf-cost: $out differs" >&2; exit 1; }
+done
+ratio=$(awk -v a="$scaled" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')
+echo "psf-cost: ${#jobs[@]} installed fonts scaled by 2 and by 3, gzipped: cellfit-psf $scaled cs;" \
+    "gzip -dc + gzip -9n of the same bytes $floor cs: ratio $ratio (limit 1)"
+awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || { echo "psf-cost: the scaled batch is over the limit" >&2; exit 1; }

@@ -40,7 +40,7 @@ Comparison comparedFonts(const SheetRun& run) {
     const LoadedFont oldFont = loadOldDrawable(run.oldFontName, run.codepageHeight);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
-    const LoadedFont newFont = loadDrawable(run.fontName, run.codepageHeight);
+    const LoadedFont newFont = loadDrawable(run.fontName, run.codepageHeight, run.scale);
     const GlyphCells& font = newFont.glyphs;
     if (font.glyphs != old.glyphs || font.width != old.width) {
         reportFailure(inputName(run.fontName),

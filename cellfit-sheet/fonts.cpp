@@ -1,13 +1,15 @@
 #include "cellfit-sheet/fonts.h"
 
 #include "companion/report.h"
+#include "companion/scale_font.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {
 namespace {
 
 FontBuffer oldBuffer;
-FontBuffer newBuffer; // the new font of a comparison, or the one font drawn
+FontBuffer newBuffer;                       // the new font of a comparison, or the one font drawn
+unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale draws it
 
 static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
               "the failure below states the bounds");
@@ -25,8 +27,8 @@ LoadedFont loadInto(const char* path, unsigned codepageHeight, FontBuffer& buffe
 
 } // namespace
 
-LoadedFont loadDrawable(const char* path, unsigned codepageHeight) {
-    return loadInto(path, codepageHeight, newBuffer);
+LoadedFont loadDrawable(const char* path, unsigned codepageHeight, Scale scale) {
+    return scaleFont(loadInto(path, codepageHeight, newBuffer), scale, scaledFont);
 }
 
 LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "companion/load_font.h"
+#include "font/scale.h"
 
 namespace cellfit {
 
 // The font at `path`, the run's one font or a comparison's new one (of a codepage file,
-// the one of `codepageHeight`), as long as its glyphs are within what a picture can hold.
-LoadedFont loadDrawable(const char* path, unsigned codepageHeight);
+// the one of `codepageHeight`), scaled by `scale` as cellfit-psf --scale scales it, as long
+// as its glyphs are within what a picture can hold.
+LoadedFont loadDrawable(const char* path, unsigned codepageHeight, Scale scale);
 
 // The old font of a comparison, as loadDrawable reads the new one, into a buffer of its
 // own, so that both are in hand.

@@ -3,6 +3,7 @@
 #include "companion/command_line.h"
 #include "companion/report.h"
 #include "companion/run.h"
+#include "companion/scale_font.h"
 #include "companion/stream_names.h"
 
 #include <cstring>
@@ -18,22 +19,24 @@ namespace {
 // The keys of the options that have only their long names.
 constexpr int sampleKey = 256;
 constexpr int colourKey = 257;
+constexpr int scaleKey = 258;
 
 constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"color", optional_argument, nullptr, colourKey},
                                   {"compare", no_argument, nullptr, 'c'},
                                   {"quiet", no_argument, nullptr, 'q'},
                                   {"sample", required_argument, nullptr, sampleKey},
+                                  {"scale", required_argument, nullptr, scaleKey},
                                   {"text", no_argument, nullptr, 't'},
                                   {"help", no_argument, nullptr, 'h'},
                                   {"version", no_argument, nullptr, 'V'},
                                   {nullptr, 0, nullptr, 0}};
 
 constexpr CommandLine commandLine{
-    "usage: cellfit-sheet [-qhV] font sheet.png\n"
+    "usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n"
     "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n"
     "                     --compare old new sheet.png\n"
-    "       cellfit-sheet -t [--sample text] font\n"
+    "       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n"
     "       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n"
     "                     --compare old new\n",
     "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
@@ -50,6 +53,9 @@ constexpr CommandLine commandLine{
     "  -t, --text         draw with half blocks on standard output, as many glyphs\n"
     "                     to a row as the terminal's width takes\n"
     "      --sample TEXT  draw TEXT in the font instead of every glyph (with --text)\n"
+    "      --scale N|XxY  draw the font with every pixel a block N pixels wide and\n"
+    "                     high, or X wide and Y high (1 to 8), as cellfit-psf\n"
+    "                     --scale writes it\n"
     "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
     "                     default: where standard output is a terminal and NO_COLOR\n"
     "                     is not set); without colour, it is drawn with shades\n"
@@ -87,8 +93,9 @@ Mode modeOf(bool text, bool compare, bool sample) {
 }
 
 SheetRun readArguments(int argc, char* argv[]) {
-    SheetRun run{Mode::Picture, false,   Colour::Auto, Alignment::Top, false, 0,
-                 nullptr,       nullptr, nullptr,      nullptr};
+    SheetRun run{Mode::Picture, false,   Colour::Auto, Alignment::Top, false,  0,
+                 Scale{1, 1},   nullptr, nullptr,      nullptr,        nullptr};
+    bool scaled = false;
     bool aligned = false;
     bool coloured = false;
     bool compare = false;
@@ -106,6 +113,9 @@ SheetRun readArguments(int argc, char* argv[]) {
             run.colour = readColour(argument);
         } else if (key == sampleKey) {
             run.sample = argument;
+        } else if (key == scaleKey) {
+            scaled = true;
+            run.scale = readScale(argument);
         }
         compare = compare || key == 'c';
         run.quiet = run.quiet || key == 'q';
@@ -117,6 +127,9 @@ SheetRun readArguments(int argc, char* argv[]) {
     }
     if (coloured && !(text && compare)) {
         usageError("--color needs --text and --compare: colour marks what a comparison lost");
+    }
+    if (scaled && compare) {
+        usageError("--scale draws one font: it takes no --compare");
     }
     if (run.sample != nullptr && compare) {
         usageError("--sample draws one font: it takes no --compare");

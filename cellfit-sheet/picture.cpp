@@ -30,7 +30,7 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
 // font sheet.png: every glyph of the font.
 int drawPicture(const SheetRun& run) {
     refuseTerminal(run.sheetName);
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight);
+    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
     return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), nullptr, run.quiet);
 }
 

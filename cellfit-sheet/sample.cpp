@@ -37,7 +37,7 @@ void reportMissing(const char* name, const SampleMissing& missing) {
 
 // -t --sample TEXT font: the text drawn in the font, as the console would show it.
 int drawSample(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight);
+    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "font/alignment.h"
+#include "font/scale.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {
@@ -26,6 +27,7 @@ struct SheetRun {
     Alignment alignment;
     bool aligned;            // the comparisons: --align was given; else the best is found
     unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
+    Scale scale;             // the one font drawn: --scale
     const char* sample;      // Sample: the text
     const char* oldFontName; // the comparisons: the old font
     const char* fontName;

@@ -7,7 +7,7 @@
 namespace cellfit {
 // -t font: every glyph in a grid on standard output, numbered in hex.
 int drawText(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight);
+    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);

@@ -9,7 +9,7 @@ GRID="90 140 220"
 LOST="220 30 30"
 DROPPED="250 222 222"
 ADDED="222 234 250"
-USAGE='usage: cellfit-sheet [-qhV] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
+USAGE='usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
 
 # The margins that hold the labels, above and left of the grid of cells.
 LABEL_TOP=16
@@ -270,8 +270,13 @@ $SAMPLE sheet.png -q;0;;
 -t -c --color=maybe $SAMPLE $SAMPLE;2;;cellfit-sheet: maybe: --color must be always, never or auto\n$try
 --sample A -c $SAMPLE $SAMPLE;2;;cellfit-sheet: --sample draws one font: it takes no --compare\n$try
 --sample;2;;cellfit-sheet: option '--sample' requires an argument\n$try
+--scale 9 $SAMPLE sheet.png;2;;cellfit-sheet: 9: --scale must be N or XxY, each from 1 to 8\n$try
+--scale 2x0 $SAMPLE sheet.png;2;;cellfit-sheet: 2x0: --scale must be N or XxY, each from 1 to 8\n$try
+--scale 2 -c $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: --scale draws one font: it takes no --compare\n$try
+-t --scale 2 -c $SAMPLE $SAMPLE;2;;cellfit-sheet: --scale draws one font: it takes no --compare\n$try
+--scale 2 $SAMPLE sheet.png;0;;
 CASES
-    for option in --compare --align --text --sample --color --quiet --help --version -c -a -t -q -h -V; do
+    for option in --compare --align --text --sample --scale --color --quiet --help --version -c -a -t -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -844,4 +849,41 @@ pipe|pipe|none|-30|8
 pipe|pipe|none|5000|64
 pty:5000|pipe|none|unset|64
 CASES
+}
+
+@test "--scale draws a font as cellfit-psf --scale writes it: the picture, --text and --sample" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    for font in fx/psf2-w8.psf fx/psf1-256-table.psf fx/psf2-w12.psf; do
+        for scale in 2 3x1 1x3 8x2; do
+            read -r _ width height < <(python3 "$SOURCE_DIR/tests/psffont.py" glyphs "$font" 2>/dev/null | head -1)
+            [ $((width * ${scale%x*})) -le 64 ] || continue
+            "$CELLFIT_PSF" -qf --scale "$scale" "$font" scaled.psf $((height * ${scale#*x})) </dev/null
+            run_sheet --scale "$scale" "$font" direct.png
+            expect 0 "" || return 1
+            run_sheet scaled.psf written.png
+            cmp direct.png written.png || { echo "$font by $scale"; return 1; }
+            COLUMNS=200 "$CELLFIT_SHEET" -t --scale "$scale" "$font" >direct.text
+            COLUMNS=200 "$CELLFIT_SHEET" -t scaled.psf >written.text
+            cmp direct.text written.text || { echo "$font by $scale, text"; return 1; }
+            COLUMNS=200 "$CELLFIT_SHEET" --sample '!#$' --scale "$scale" "$font" >direct.text
+            COLUMNS=200 "$CELLFIT_SHEET" --sample '!#$' scaled.psf >written.text
+            cmp direct.text written.text || { echo "$font by $scale, sample"; return 1; }
+            [ -s direct.text ] || return 1
+        done
+    done
+    # the largest, 64x128: 16 columns of cells 3 pixels a bit, and grid lines
+    run_sheet --scale 8 fx/psf1-256-table.psf big.png
+    expect 0 "" && [ "$(pixels big.png)" = "3089 6161" ]
+    # the headerless sample font, 8x16, doubled
+    run_sheet --scale 2 "$SAMPLE" sheet.png
+    expect 0 "" && [ "$(pixels sheet.png)" = "785 1553" ]
+    # glyph 0's frame, its top left pixel now a block of 2 x 2 bits, each 3 x 3 pixels; the
+    # pixel inside the corner that the font had blank, now in the block, and the next one out
+    [ "$(pixels sheet.png 1 1 6 6 7 7)" = "$(printf '%s\n' "$INK" "$INK" "$PAPER")" ]
+    # past 64x128 is refused, and no picture made
+    run_sheet --scale 3 fx/psf2-w32.psf past.png
+    expect 1 "cellfit-sheet: fx/psf2-w32.psf: scaled by 3x3 it would be 96x24, past 64x128\n"
+    [ ! -e past.png ] || return 1
+    run_sheet -t --scale 1x8 fx/psf2-w16.psf
+    expect 1 "cellfit-sheet: fx/psf2-w16.psf: scaled by 1x8 it would be 16x256, past 64x128\n"
 }
