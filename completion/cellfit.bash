@@ -62,7 +62,8 @@ _cellfit_operand() {
         word=${words[i]}
         if [ $options = 1 ] && [ "$word" = -- ]; then
             options=0
-        elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ]]; then
+        elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ||
+            $word == --scale || $word == --screen ]]; then
             ((i++))
         elif [ $options = 0 ] || [[ $word != -?* ]]; then
             ((count++))
@@ -87,9 +88,9 @@ _cellfit_reply() {
     fi
 }
 
-# _cellfit_heights WORD: COMPREPLY for a height, 4 to 32.
+# _cellfit_heights WORD [MOST]: COMPREPLY for a height, 4 to MOST (32, cellfit's, if not given).
 _cellfit_heights() {
-    mapfile -t COMPREPLY < <(compgen -W "$(seq 4 32)" -- "$1")
+    mapfile -t COMPREPLY < <(compgen -W "$(seq 4 "${2:-32}")" -- "$1")
 }
 
 _cellfit_alignments="top bottom center least-loss"
@@ -113,6 +114,14 @@ _cellfit_psf() {
         mapfile -t COMPREPLY < <(compgen -W "$_cellfit_alignments" -- "$current")
         return
         ;;
+    --scale)
+        mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8" -- "$current")
+        return
+        ;;
+    --screen)
+        mapfile -t COMPREPLY < <(compgen -W "1366x768 1920x1080 2560x1440 2880x1800 3840x2160" -- "$current")
+        return
+        ;;
     esac
     case $current in
     --align=*)
@@ -122,13 +131,13 @@ _cellfit_psf() {
     -*) ;;
     *)
         if [ "$(_cellfit_operand)" -eq 2 ]; then
-            _cellfit_heights "$current"
+            _cellfit_heights "$current" 128
             return
         fi
         ;;
     esac
-    _cellfit_reply "$current" "-a --align -f --force -i --info --no-extend -q --quiet
-        -h --help -V --version -8 -14 -16" fonts
+    _cellfit_reply "$current" "-a --align -f --force -i --info --no-extend -q --quiet --scale
+        --screen -h --help -V --version -8 -14 -16" fonts
 }
 
 _cellfit_sheet() {
@@ -143,6 +152,10 @@ _cellfit_sheet() {
     --sample)
         return
         ;;
+    --scale)
+        mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8" -- "$current")
+        return
+        ;;
     esac
     case $current in
     --align=*)
@@ -154,7 +167,7 @@ _cellfit_sheet() {
         return
         ;;
     esac
-    _cellfit_reply "$current" "-a --align -c --compare -t --text --sample --color
+    _cellfit_reply "$current" "-a --align -c --compare -t --text --sample --scale --color
         --color= -q --quiet -h --help -V --version -8 -14 -16" fonts
 }
 

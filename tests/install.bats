@@ -31,7 +31,7 @@ page_text() {
 @test "the manual page of cellfit-psf gives every reason it can print" {
     require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
-    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
+    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" "$SOURCE_DIR/companion/scale_font.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
     [ "$(wc -l <reasons)" -ge 12 ]
     rendered=$(page_text "$SOURCE_DIR/man/cellfit-psf.1")
     while read -r reason; do
@@ -127,14 +127,20 @@ sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; ret
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
 }
 
-@test "the README's boot recipe works as written on a stock Debian 12 or 13, and every load at boot is of the font" {
+# boot_recipe SECTION FONT HEIGHT ARGUMENTS...: the setupcon recipe of the README's
+# SECTION, run as written in a scratch root, and the boot after it: every load is of the
+# FONT it installs, which must be what cellfit-psf ARGUMENTS (options and the font) write at
+# HEIGHT.
+boot_recipe() {
+    local section=$1 name=$2 height=$3
+    shift 3
     need_tmpfs
     require "setupcon (console-setup)" command -v setupcon
     require "console-setup's boot scripts" test -x /lib/console-setup/console-setup.sh
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     # The recipe, its lines joined, as the README gives it: sudo left out, as the test is
     # root.
-    sed -n '/^## Using a new font at boot/,/^## /p' "$SOURCE_DIR/README.md" |
+    sed -n "/^## $section/,/^## /p" "$SOURCE_DIR/README.md" |
         sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' | sed -e :a -e '/\\$/N; s/\\\n//; ta' >recipe
     [ "$(wc -l <recipe)" -eq 4 ] || { cat recipe; return 1; }
     grep -qx 'sudo setupcon --save .*' recipe || { cat recipe; return 1; }
@@ -190,7 +196,7 @@ touch -d '-1 min' /etc/default/console-setup /etc/default/keyboard 2>/dev/null |
 sh -e recipe.sh 2>setupcon-said
 touch -d '-1 min' /etc/default/console-setup
 setupcon -f --print-commands-only >now
-cp /usr/local/share/consolefonts/Lat15-Cut14.psf.gz installed.psf.gz
+cp /usr/local/share/consolefonts/FONT installed.psf.gz
 cp /etc/console-setup/cached_setup_font.sh cached.sh
 : >loads
 rule=$(grep -h 'RUN+="/etc/console-setup/cached_setup_font.sh"' /lib/udev/rules.d/90-console-setup.rules /usr/lib/udev/rules.d/90-console-setup.rules 2>/dev/null | head -n 1)
@@ -206,10 +212,11 @@ cp installed.psf.gz /usr/local/share/consolefonts/Lat15-Terminus16.psf.gz
 sed -i -e 's/^FONTFACE=.*/FONTFACE="Terminus"/' -e 's/^FONTSIZE=.*/FONTSIZE="8x16"/' /etc/default/console-setup
 setupcon -f --print-commands-only >same-name
 SH
+    sed -i "s|/FONT installed|/$name installed|" scratch.sh
     status=0
     unshare -m sh scratch.sh </dev/null >output 2>&1 || status=$?
     [ "$status" -eq 0 ] || { cat output; return 1; }
-    font=/usr/local/share/consolefonts/Lat15-Cut14.psf.gz
+    font=/usr/local/share/consolefonts/$name
     # now, on this console
     grep -q "^setfont .*'$font'" now || { cat now; return 1; }
     # at boot: every font the cached script loads is ours, and it loads it
@@ -220,8 +227,16 @@ SH
     # the service loads nothing else, here nothing at all, as the cache is newer
     ! grep '^setfont' service.loads | grep -v "^setfont $font$" || { cat service.loads; return 1; }
     grep -q "^setfont .*'/usr/share/consolefonts/Lat15-Terminus16.psf.gz'" same-name || { cat same-name; return 1; }
-    "$CELLFIT_PSF" -q Lat15-Terminus16 expected.psf.gz 14 </dev/null
+    "$CELLFIT_PSF" -q "$@" expected.psf.gz "$height" </dev/null
     cmp expected.psf.gz installed.psf.gz
+}
+
+@test "the README's boot recipe works as written on a stock Debian 12 or 13, and every load at boot is of the font" {
+    boot_recipe "Using a new font at boot" Lat15-Cut14.psf.gz 14 Lat15-Terminus16
+}
+
+@test "the README's recipe for a doubled font at boot works as written, and every load at boot is of it" {
+    boot_recipe "On high-resolution screens" Lat15-Double32x16.psf.gz 16x32 --scale 2 Lat15-Terminus16
 }
 
 # complete WORD...: what bash completes the last WORD to, one a line, sorted, with the
@@ -306,6 +321,12 @@ CASES
     # one word where "=" is no word break
     [ "$(WORDBREAKS=$' \t\n' complete_words cellfit-sheet --color=n | tr '\n' ' ')" = "--color=never " ]
     [ "$(complete_words cellfit-psf --no | tr '\n' ' ')" = "--no-extend " ]
+    [ "$(complete_words cellfit-psf --sc | tr '\n' ' ')" = "--scale --screen " ]
+    [ "$(complete_words cellfit-psf --scale '' | wc -l)" -eq 8 ]
+    complete_words cellfit-psf -i --screen 38 | grep -qx 3840x2160 || return 1
+    [ "$(complete_words cellfit-sheet --scale 2 | tr '\n' ' ')" = "2 " ]
+    # cellfit-psf's heights go to 128, past a --scale and its value
+    [ "$(complete_words cellfit-psf --scale 2 in out 12 | wc -l)" -eq 11 ] || return 1 # 12, 120 to 128
     complete_words cellfit-psf -1 | grep -qx -- -14 || return 1
     [ "$(complete_words cellfit in out 1 | wc -l)" -eq 10 ] # 10 to 19
     # files here, then the fonts setfont would find by name
