@@ -1709,8 +1709,8 @@ psf2-w33|2x1|66x8
 psf2-w32|3x2|96x16
 CASES
     # the largest, 64x128, is written
-    run_psf -qf --scale 2x8 "$FX/psf2-w32.psf" out.psf 128
-    [ "$status" -eq 0 ] && [ "$(psffont glyphs out.psf | head -1)" = "256 64 128" ]
+    run_psf -qf --scale 4x2 "$FX/psf2-w16-h64.psf" out.psf 128
+    [ "$status" -eq 0 ] && [ "$(psffont glyphs out.psf 2>/dev/null | head -1)" = "256 64 128" ] || return 1
     run_psf -f --scale 1x3 "$FX/psf2-w16-h64.psf" out.psf 16
     expect 1 "$(report "$FX/psf2-w16-h64.psf" 2 256 16 64 1)" \
         "cellfit-psf: $FX/psf2-w16-h64.psf: scaled by 1x3 it would be 16x192, past 64x128\n"
@@ -1766,7 +1766,7 @@ screen_lines() {
     grep -q ': on a 3840x2160 screen: 240 columns and 67 rows of 16x32, 0 pixel columns and 16 pixel lines left over$' stderr
     # not on a framebuffer console, and no --screen: nothing is guessed
     run_psf -i "$FX/psf2-w8.psf"
-    ! grep -q screen stderr
+    ! grep -q screen stderr || return 1
     # what is no screen
     for screen in 1920 1920x 0x1080 1920x0 x1080 1920x1080x2 65536x100 ' 1920x1080' 1920,1080; do
         run_psf -i --screen "$screen" "$FX/psf2-w8.psf"

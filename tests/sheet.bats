@@ -873,10 +873,10 @@ CASES
     done
     # the largest, 64x128: 16 columns of cells 3 pixels a bit, and grid lines
     run_sheet --scale 8 fx/psf1-256-table.psf big.png
-    expect 0 "" && [ "$(pixels big.png)" = "3089 6161" ]
+    expect 0 "" && [ "$(pixels big.png)" = "3089 6161" ] || return 1
     # the headerless sample font, 8x16, doubled
     run_sheet --scale 2 "$SAMPLE" sheet.png
-    expect 0 "" && [ "$(pixels sheet.png)" = "785 1553" ]
+    expect 0 "" && [ "$(pixels sheet.png)" = "785 1553" ] || return 1
     # glyph 0's frame, its top left pixel now a block of 2 x 2 bits, each 3 x 3 pixels; the
     # pixel inside the corner that the font had blank, now in the block, and the next one out
     [ "$(pixels sheet.png 1 1 6 6 7 7)" = "$(printf '%s\n' "$INK" "$INK" "$PAPER")" ]
