@@ -61,13 +61,17 @@ int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* fin
     if (font.restBytes > font.tableBytes) {
         note(ConsoleWarning::TrailingBytes, font.restBytes - font.tableBytes);
     }
-    if (font.width > consoleLimits.setfontMaxWidth) {
+    if (font.width > consoleLimits.maxWidth) {
         note(ConsoleWarning::TooWide, font.width);
+    } else if (font.width > consoleLimits.oldMaxSide) {
+        note(ConsoleWarning::WideForOld, font.width);
     } else if (font.width != consoleLimits.textModeWidth) {
         note(ConsoleWarning::WidthNotText, font.width);
     }
-    if (height > consoleLimits.setfontMaxHeight) {
+    if (height > consoleLimits.maxHeight) {
         note(ConsoleWarning::TooHigh, height);
+    } else if (height > consoleLimits.oldMaxSide) {
+        note(ConsoleWarning::TallForOld, height);
     }
     if (slotFor(font.glyphs) == 0) {
         note(ConsoleWarning::TooManyGlyphs, font.glyphs);
@@ -98,13 +102,22 @@ void describeConsoleFinding(const ConsoleFinding& finding, char* text, std::size
             "width %zu; the text-mode console will refuse it (a framebuffer console loads it)",
             value);
         return;
+    case ConsoleWarning::WideForOld:
+    case ConsoleWarning::TallForOld:
+        (void)std::snprintf(text, room,
+                            "%s %zu, over %zu; the text-mode console will refuse it, as will a "
+                            "framebuffer console before %s and setfont before %s",
+                            finding.warning == ConsoleWarning::WideForOld ? "width" : "height",
+                            value, consoleLimits.oldMaxSide, consoleLimits.newKernel,
+                            consoleLimits.newSetfont);
+        return;
     case ConsoleWarning::TooWide:
         (void)std::snprintf(text, room, "width %zu, over %zu; setfont will refuse it", value,
-                            consoleLimits.setfontMaxWidth);
+                            consoleLimits.maxWidth);
         return;
     case ConsoleWarning::TooHigh:
         (void)std::snprintf(text, room, "height %zu, over %zu; setfont will refuse it", value,
-                            consoleLimits.setfontMaxHeight);
+                            consoleLimits.maxHeight);
         return;
     case ConsoleWarning::TooManyGlyphs:
         (void)std::snprintf(text, room, "%zu glyphs, over %zu; the console will refuse it", value,

@@ -9,27 +9,39 @@
 
 namespace cellfit {
 
-// The one table of what Debian's kernel and setfont accept, as observed on them: the text-
-// mode console (vgacon) loads glyphs 8 pixels wide only, framebuffer consoles any width;
-// the console holds 256 or 512 glyphs, pads fewer to the next of these and refuses more;
-// setfont refuses a width or a height over 32.
+// The one table of what Debian's kernels and setfont accept, as observed on them (Debian 12:
+// Linux 6.1, kbd 2.5.1; Debian 13: Linux 6.12, kbd 2.7.1): the text-mode console (vgacon)
+// loads glyphs 8 pixels wide and at most 32 lines high only, framebuffer consoles any such
+// width; the console holds 256 or 512 glyphs, pads fewer to the next of these and refuses
+// more. Widths and heights over 32 are refused by the framebuffer console before
+// `newKernel` and by setfont before `newSetfont`; from them on it takes up to 64 x 128, and
+// setfont refuses more.
 struct ConsoleLimits {
     std::size_t textModeWidth;
+    std::size_t textModeMaxHeight;
     std::size_t glyphSlots[2];
-    std::size_t setfontMaxWidth;
-    std::size_t setfontMaxHeight;
+    std::size_t oldMaxSide; // the most, wide or high, before newKernel and newSetfont
+    std::size_t maxWidth;
+    std::size_t maxHeight;
+    const char* newKernel;
+    const char* newSetfont;
 };
-inline constexpr ConsoleLimits consoleLimits{8, {256, 512}, 32, 32};
+inline constexpr ConsoleLimits consoleLimits{8,  32,  {256, 512},   32,
+                                             64, 128, "Linux 6.12", "kbd 2.7.1"};
+static_assert(consoleLimits.maxWidth == maxPsfWidth && consoleLimits.maxHeight == maxPsfHeight,
+              "the companions write what the console takes");
 
 enum class ConsoleWarning : unsigned char {
     UnknownMode,   // PSF1 mode bits above bit 2
     TableNotUtf8,  // a PSF2 Unicode table that is not valid UTF-8
     TrailingBytes, // bytes after the glyphs and the table
     WidthNotText,  // a width the text-mode console refuses
+    WideForOld,    // wider than the older kernels and setfont take
     TooManyGlyphs, // more glyphs than the console holds
     GlyphsPadded,  // glyphs the console pads to a slot count
-    TooWide,       // wider than setfont takes
-    TooHigh,       // higher than setfont takes
+    TooWide,       // wider than any setfont takes
+    TallForOld,    // higher than the text-mode console, older kernels and setfont take
+    TooHigh,       // higher than any setfont takes
     Kinds,         // not a warning: how many kinds there are, so this stays last
 };
 constexpr int consoleWarningKinds = static_cast<int>(ConsoleWarning::Kinds);

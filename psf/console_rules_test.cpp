@@ -93,9 +93,12 @@ TEST(ConsoleRules, WidthsHeightsAndGlyphCountsAtTheirBounds) {
     };
     const Case cases[] = {
         {32, 16, 256, ConsoleWarning::WidthNotText, 32}, // framebuffer only, but setfont takes it
-        {33, 16, 256, ConsoleWarning::TooWide, 33},
-        {8, 33, 256, ConsoleWarning::TooHigh, 33},
-        {8, 128, 256, ConsoleWarning::TooHigh, 128},
+        {33, 16, 256, ConsoleWarning::WideForOld, 33},   // only the newer kernel and setfont
+        {64, 16, 256, ConsoleWarning::WideForOld, 64},
+        {65, 16, 256, ConsoleWarning::TooWide, 65},
+        {8, 33, 256, ConsoleWarning::TallForOld, 33},
+        {8, 128, 256, ConsoleWarning::TallForOld, 128},
+        {8, 129, 256, ConsoleWarning::TooHigh, 129},
         {8, 16, 255, ConsoleWarning::GlyphsPadded, 255},
         {8, 16, 257, ConsoleWarning::GlyphsPadded, 257},
         {8, 16, 513, ConsoleWarning::TooManyGlyphs, 513},
@@ -110,9 +113,9 @@ TEST(ConsoleRules, WidthsHeightsAndGlyphCountsAtTheirBounds) {
         EXPECT_EQ(findings[0].warning, c.first) << c.width << "x" << c.height << ", " << c.glyphs;
         EXPECT_EQ(findings[0].value, c.value);
     }
-    PsfFont font = fontWithTable("");
-    ConsoleFinding findings[consoleWarningKinds];
-    EXPECT_EQ(checkForConsole(font, 32, findings), 0) << "32 lines";
+    const PsfFont tallest = fontWithTable("");
+    ConsoleFinding none[consoleWarningKinds];
+    EXPECT_EQ(checkForConsole(tallest, 32, none), 0) << "32 lines";
     for (const std::size_t glyphs : {256U, 512U}) {
         PsfFont font = fontWithTable("");
         font.glyphs = glyphs;

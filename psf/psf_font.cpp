@@ -107,7 +107,7 @@ PsfProblem readPsf2(const unsigned char* bytes, std::size_t size, PsfFont& font)
 // is not null; gives the bytes that takes.
 std::size_t psf1TableInUtf8(const unsigned char* table, std::size_t bytes, unsigned char* out) {
     std::size_t length = 0;
-    unsigned char scratch[3];
+    unsigned char scratch[3] = {};
     for (std::size_t at = 0; at + 1 < bytes; at += 2) {
         const std::uint32_t value = little16(table + at);
         unsigned char* to = out == nullptr ? scratch : out + length;

@@ -17,5 +17,5 @@ load helpers
         skip "$(cat report)"
     fi
     [ "$status" -eq 0 ] || { cat report; return 1; }
-    grep -q '^console test: [1-9][0-9]* fonts, 0 failed$' report
+    grep -q '^console test: [1-9][0-9]* fonts on 6 consoles, 0 failed$' report
 }

@@ -655,7 +655,7 @@ elapsed_ms() {
         done
     done
     run_psf -i tall-shade.gz
-    expect 0 "$(report tall-shade.gz 2 1 8 4194268 1 ", gzipped")cellfit-psf: tall-shade.gz: line drawing: by the Unicode table, 1 glyph extended as it grows by a line at each end\ncellfit-psf: tall-shade.gz: warning: 1 glyphs; the console will pad them to 256\n"
+    expect 0 "$(report tall-shade.gz 2 1 8 4194268 1 ", gzipped")cellfit-psf: tall-shade.gz: line drawing: by the Unicode table, 1 glyph extended as it grows by a line at each end\ncellfit-psf: tall-shade.gz: warning: height 4194268, over 128; setfont will refuse it\ncellfit-psf: tall-shade.gz: warning: 1 glyphs; the console will pad them to 256\n"
 }
 
 @test "the limits at their exact values: 4 MiB in and out, packed or not" {

@@ -843,12 +843,19 @@ def warnings(data, name, new_height):
     trailing = len(data) - table_end(data)
     if trailing:
         out.append(f"{plural(trailing, 'byte')} after the end of the font; {say}")
-    if width > 32:
-        out.append(f"width {width}, over 32; {say}")
+    # past 32 a side, only the newer kernel's framebuffer console with the newer setfont
+    newer = "the text-mode console will refuse it, as will a framebuffer console before Linux 6.12 " \
+        "and setfont before kbd 2.7.1"
+    if width > 64:
+        out.append(f"width {width}, over 64; {say}")
+    elif width > 32:
+        out.append(f"width {width}, over 32; {newer}")
     elif width != 8:
         out.append(f"width {width}; the text-mode console will refuse it (a framebuffer console loads it)")
-    if new_height > 32:
-        out.append(f"height {new_height}, over 32; {say}")
+    if new_height > 128:
+        out.append(f"height {new_height}, over 128; {say}")
+    elif new_height > 32:
+        out.append(f"height {new_height}, over 32; {newer}")
     if glyphs > 512:
         out.append(f"{glyphs} glyphs, over 512; the console will refuse it")
     elif glyphs not in (256, 512):

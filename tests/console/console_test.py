@@ -36,28 +36,20 @@ import psffont  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-
-
-def kbd_release():
-    """(major, minor) of the kbd whose setfont the initramfs gets, as `setfont -V` says."""
-    setfont = shutil.which("setfont")
-    said = subprocess.run([setfont, "-V"], capture_output=True, text=True) if setfont else None
-    match = re.search(r"kbd (\d+)\.(\d+)", said.stdout + said.stderr) if said else None
-    return (int(match.group(1)), int(match.group(2))) if match else None
-
-
 KERNEL_REFUSAL = "ioctl(KDFONTOP): Invalid argument"
-# A font wider than 32: kbd 2.5.1's setfont (Debian 12) refuses it itself; kbd 2.7.1's
-# (Debian 13) no longer checks the width and hands it on, and the console refuses it. Of
-# any other release, either is taken.
-WIDE_REFUSAL = {(2, 5): ("Bad character width",), (2, 7): (KERNEL_REFUSAL,)}.get(
-    kbd_release(), ("Bad character width", KERNEL_REFUSAL))
 # What setfont says when the console or setfont refuses a font, by the warning cellfit-psf
 # gave for it (its rules are psf/console_rules.h's).
 REFUSALS = [
+    # past 32 a side: the text-mode console refuses it, the older kernel's framebuffer
+    # console (told so by the newer setfont), and the older setfont, by its size first where
+    # the font is large
+    ("over 32; the text-mode console will refuse it, as will",
+     (KERNEL_REFUSAL, "Unable to load such font with such kernel version",
+      "Bad character width", "Bad character height", "Font is too big")),
     ("the text-mode console will refuse it", (KERNEL_REFUSAL,)),
     ("over 512; the console will refuse it", (KERNEL_REFUSAL,)),
-    ("over 32; setfont will refuse it", WIDE_REFUSAL),
+    ("over 64; setfont will refuse it", ("Bad character width",)),
+    ("over 128; setfont will refuse it", ("Bad character height",)),
     ("PSF1 mode bits above 2", ("Unsupported psf file mode",)),
     ("not valid UTF-8", ("bad utf8",)),
     # after a table, and after the glyphs of a font that has none
@@ -81,6 +73,10 @@ LETTER_FONTS = [
 # A line with descenders, for the README's pictures.
 SAMPLE_TEXT = "Quick jumpy gig: g j p q y _ , Ç ç ; ÀÉÎ"
 PICTURE_COLUMNS = 46
+# The fonts for high-resolution screens, each Terminus 16 scaled and made as high: a 16x64
+# (doubled, then grown), a 32x64 and a 64x128; each loaded on every console, or refused as
+# cellfit-psf warned.
+HIGH_FONTS = [(2, 64), (4, 64), (8, 128)]
 SKIP = 77
 COLUMNS = 80
 CELL_WIDTH = 9  # VGA text mode: 8 pixels of glyph and one of gap
@@ -91,32 +87,108 @@ def skip(reason):
     sys.exit(SKIP)
 
 
-def kernel(cache, package):
-    """Debian's kernel of `package`, unpacked from its package into CACHE/package."""
-    cache = os.path.join(cache, package)
+# Debian 13, whose kernel and setfont are fetched through an apt of its own: its lists and
+# downloads in CACHE/apt-trixie, nothing installed on this machine.
+TRIXIE = "trixie"
+
+
+def apt_environment(cache, suite):
+    """The environment in which apt-get and apt-cache see `suite` alone (None: this
+    machine's own apt), its package lists fetched the first time."""
+    if suite is None:
+        return None
+    root = os.path.join(cache, f"apt-{suite}")
+    config = os.path.join(root, "apt.conf")
+    environment = dict(os.environ, APT_CONFIG=config)
+    if os.path.exists(config):
+        return environment
+    for directory in ("lists/partial", "cache/archives/partial", "etc/sources.list.d", "etc/preferences.d"):
+        os.makedirs(os.path.join(root, directory), exist_ok=True)
+    with open(os.path.join(root, "etc", "sources.list"), "w") as f:
+        f.write(f"deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] "
+                f"http://deb.debian.org/debian {suite} main\n")
+    open(os.path.join(root, "status"), "w").close()
+    settings = {"Dir::Etc::SourceList": "etc/sources.list", "Dir::Etc::SourceParts": "etc/sources.list.d",
+                "Dir::Etc::Preferences": "etc/preferences", "Dir::Etc::PreferencesParts": "etc/preferences.d",
+                "Dir::State::Lists": "lists", "Dir::State::status": "status", "Dir::Cache": "cache"}
+    with open(config + ".new", "w") as f:
+        f.writelines(f'{key} "{os.path.join(root, value)}";\n' for key, value in settings.items())
+        f.write('APT::Architecture "amd64";\nAPT::Architectures "amd64";\n')
+    os.rename(config + ".new", config)
+    updated = subprocess.run(["apt-get", "update", "-q"], env=environment, capture_output=True, text=True)
+    if updated.returncode != 0:
+        os.remove(config)
+        skip(f"cannot fetch the package lists of {suite}: {updated.stderr.strip()}")
+    return environment
+
+
+def download(cache, suite, names, into):
+    """The packages `names` of `suite`, downloaded into `into`: their .deb files."""
+    if os.environ.get("CELLFIT_CONSOLE_DOWNLOAD") != "1":
+        skip(f"no {' '.join(names)} of {suite or 'this system'} in {cache}; CELLFIT_CONSOLE_DOWNLOAD=1 "
+             "lets the test download it")
+    os.makedirs(into, exist_ok=True)
+    environment = apt_environment(cache, suite)
+    fetched = subprocess.run(["apt-get", "download", "-q", *names], cwd=into, env=environment,
+                             capture_output=True, text=True)
+    debs = [os.path.join(into, name) for name in os.listdir(into) if name.endswith(".deb")]
+    if fetched.returncode != 0 or len(debs) < len(names):
+        skip(f"cannot download {' '.join(names)}: {fetched.stderr.strip()}")
+    return debs
+
+
+def kernel(cache, package, suite=None):
+    """Debian's kernel of `package` (of `suite`, or this system's), unpacked from its package
+    into CACHE/package or CACHE/SUITE/package."""
+    cache_root = cache
+    cache = os.path.join(cache, suite, package) if suite else os.path.join(cache, package)
     found = [name for name in os.listdir(cache) if name.startswith("vmlinuz-")] if os.path.isdir(cache) else []
-    if not found and os.environ.get("CELLFIT_CONSOLE_DOWNLOAD") != "1":
-        skip(f"no {package} kernel in {cache}; CELLFIT_CONSOLE_DOWNLOAD=1 lets the test download it")
     if not found:
-        os.makedirs(cache, exist_ok=True)
-        depends = subprocess.run(["apt-cache", "depends", package], capture_output=True, text=True).stdout
+        environment = apt_environment(cache_root, suite) if os.environ.get("CELLFIT_CONSOLE_DOWNLOAD") == "1" else None
+        depends = subprocess.run(["apt-cache", "depends", package], capture_output=True, text=True,
+                                 env=environment).stdout
         names = [line.split()[-1] for line in depends.splitlines() if "Depends:" in line]
-        if not names:
-            skip(f"no {package} in the package lists")
-        fetched = subprocess.run(["apt-get", "download", "-q", names[0]], cwd=cache,
-                                 capture_output=True, text=True)
-        debs = [name for name in os.listdir(cache) if name.endswith(".deb")]
-        if fetched.returncode != 0 or not debs:
-            skip(f"cannot download {names[0]}: {fetched.stderr.strip()}")
+        if not names and os.environ.get("CELLFIT_CONSOLE_DOWNLOAD") == "1":
+            skip(f"no {package} in the package lists of {suite or 'this system'}")
+        debs = download(cache_root, suite, names[:1] or [package], cache)
         unpacked = os.path.join(cache, "unpacked")
-        subprocess.run(["dpkg", "-x", os.path.join(cache, debs[0]), unpacked], check=True)
+        subprocess.run(["dpkg", "-x", debs[0], unpacked], check=True)
         boot = os.path.join(unpacked, "boot")
         image = next(name for name in os.listdir(boot) if name.startswith("vmlinuz-"))
         shutil.copy(os.path.join(boot, image), os.path.join(cache, image))
         shutil.rmtree(unpacked)
-        os.remove(os.path.join(cache, debs[0]))
+        os.remove(debs[0])
         found = [image]
     return os.path.join(cache, found[0])
+
+
+def userland(cache, suite=None):
+    """setfont and the libraries it loads, as {path in the guest: file here}: this machine's
+    own, or those of `suite`, unpacked from its kbd and libc6 into CACHE/SUITE/kbd."""
+    if suite is None:
+        setfont = shutil.which("setfont") or "/usr/bin/setfont"
+        files = {"/usr/bin/setfont": setfont}
+        # setfont's own libraries, as ldd names them
+        for line in subprocess.run(["ldd", setfont], capture_output=True, text=True).stdout.splitlines():
+            words = line.split()
+            path = words[2] if "=>" in words and len(words) > 2 else words[0]
+            if path.startswith("/"):
+                files[path] = path
+        return files
+    kept = os.path.join(cache, suite, "kbd")
+    # what the suite's setfont needs: its loader and the C library
+    wanted = {"/usr/bin/setfont": "usr/bin/setfont", "/lib64/ld-linux-x86-64.so.2": "usr/lib64/ld-linux-x86-64.so.2",
+              "/lib/x86_64-linux-gnu/libc.so.6": "usr/lib/x86_64-linux-gnu/libc.so.6"}
+    if not all(os.path.exists(os.path.join(kept, os.path.basename(path))) for path in wanted):
+        debs = download(cache, suite, ["kbd", "libc6"], os.path.join(kept, "debs"))
+        unpacked = os.path.join(kept, "unpacked")
+        for deb in debs:
+            subprocess.run(["dpkg", "-x", deb, unpacked], check=True)
+        for source in wanted.values():
+            shutil.copy(os.path.realpath(os.path.join(unpacked, source)), os.path.join(kept, os.path.basename(source)))
+        shutil.rmtree(unpacked)
+        shutil.rmtree(os.path.join(kept, "debs"))
+    return {path: os.path.join(kept, os.path.basename(path)) for path in wanted}
 
 
 def newc(entries):
@@ -132,19 +204,13 @@ def newc(entries):
     return bytes(out)
 
 
-def initramfs(work, fonts):
+def initramfs(work, fonts, programs):
+    """The guest's initramfs: its init, busybox, kdfont, `programs` ({path: file}, setfont
+    and its libraries) and the fonts."""
     helper = os.path.join(work, "kdfont")
     subprocess.run(["cc", "-static", "-O2", "-o", helper, os.path.join(HERE, "kdfont.c")], check=True)
     busybox = shutil.which("busybox") or "/bin/busybox"
-    setfont = shutil.which("setfont") or "/usr/bin/setfont"
-    files = {"/init": os.path.join(HERE, "init"), "/bin/busybox": busybox,
-             "/bin/kdfont": helper, "/usr/bin/setfont": setfont}
-    # setfont's own libraries, as ldd names them
-    for line in subprocess.run(["ldd", setfont], capture_output=True, text=True).stdout.splitlines():
-        words = line.split()
-        path = words[2] if "=>" in words and len(words) > 2 else words[0]
-        if path.startswith("/"):
-            files[path] = path
+    files = {"/init": os.path.join(HERE, "init"), "/bin/busybox": busybox, "/bin/kdfont": helper, **programs}
     entries, dirs = [], set()
     for target in sorted(files):
         parts = target.strip("/").split("/")[:-1]
@@ -162,6 +228,25 @@ def initramfs(work, fonts):
     with open(path, "wb") as f:
         f.write(newc(entries))
     return path
+
+
+def version(text, prefix):
+    """The numbers of the version after `prefix` in `text` ("Linux 6.12" gives (6, 12))."""
+    found = re.search(re.escape(prefix) + r" (\d+(?:\.\d+)*)", text)
+    return tuple(int(n) for n in found.group(1).split(".")) if found else None
+
+
+def refuses(warning, guest):
+    """True when what cellfit-psf warned of holds on this guest: its console (text mode or a
+    framebuffer), its kernel and its setfont."""
+    if "will refuse it" not in warning:
+        return False
+    if "(a framebuffer console loads it)" in warning:
+        return guest.text_mode
+    if " before Linux " in warning:
+        return (guest.text_mode or guest.kernel < version(warning, "before Linux")
+                or guest.setfont < version(warning, "setfont before kbd"))
+    return True
 
 
 class Guest:
@@ -190,6 +275,11 @@ class Guest:
         self.qmp_file = self.qmp.makefile("rwb")
         self.qmp_file.readline()
         self.qmp_call("qmp_capabilities")
+        # what it runs, as it says itself
+        self.send("versions")
+        self.versions = self.until("guest: Linux")[-1][len("guest: "):]
+        self.kernel = version(self.versions, "Linux")
+        self.setfont = version(self.versions, "from kbd")
 
     def connect(self, path):
         for _ in range(200):
@@ -258,19 +348,24 @@ def read_ppm(path):
     return width, height, data[at + 1:]
 
 
-def check_font(guest, work, name, data, warnings, expect_refusal):
-    """Loads the font, compares the kernel's copy and the screen with it; returns a line."""
+def check_font(guest, work, name, data, warnings, refusals):
+    """Loads the font, compares the kernel's copy and the screen with it; returns a line.
+    `refusals` are the warnings that hold on this console: then it must be refused, for the
+    reason of one of them (setfont tells the first it meets)."""
     guest.send(f"load {name}")
     lines = guest.until("guest: end")
     verdict = next(line for line in lines if line.startswith("setfont: "))
     status = verdict.split(": ")[1]
-    if expect_refusal:
+    if refusals:
         said = verdict.split(": ", 2)[2].strip()
-        reasons = next(reasons for warning, reasons in REFUSALS if warning in expect_refusal)
+        reasons = [reason for refusal in refusals
+                   for reasons in [next(reasons for warning, reasons in REFUSALS if warning in refusal)]
+                   for reason in reasons]
         reason = next((reason for reason in reasons if reason in said), None)
+        warned = "; ".join(refusals)
         if status == "0" or reason is None:
-            raise AssertionError(f"{name}: not refused with {' or '.join(reasons)} ({expect_refusal}): {verdict}")
-        return f"{name}: refused, as warned ({expect_refusal}): {reason}"
+            raise AssertionError(f"{name}: not refused with {' or '.join(reasons)} ({warned}): {verdict}")
+        return f"{name}: refused, as warned ({warned}): {reason}"
     if status != "0":
         raise AssertionError(f"{name}: setfont failed: {verdict}")
     header_size, glyphs, width, height, line_bytes = psffont.read_psf(data)
@@ -283,19 +378,28 @@ def check_font(guest, work, name, data, warnings, expect_refusal):
     if count != expected_count:
         raise AssertionError(f"{name}: the kernel holds {count} glyphs, not {expected_count}")
     cells = psffont.cells(data)
-    for glyph in range(glyphs):
-        if bytes.fromhex(rows[glyph]) != cells[glyph]:
-            raise AssertionError(f"{name}: glyph {glyph} differs in the kernel")
-    guest.send("show")
-    guest.until("guest: shown")
-    shot = os.path.join(work, f"{name}.ppm")
-    screen = guest.screenshot(shot)
-    check_screen(name, cells[:256], width, height, columns, guest.text_mode, screen)
-    return f"{name}: {count} glyphs of {width}x{height} held and drawn as written"
+    # Linux 6.12 hands glyphs wider than 32 back in 4 bytes a line, as it did when none was
+    # wider: their rows are checked on the screen alone.
+    held = "held"
+    if width <= 32:
+        for glyph in range(glyphs):
+            if bytes.fromhex(rows[glyph]) != cells[glyph]:
+                raise AssertionError(f"{name}: glyph {glyph} differs in the kernel")
+    else:
+        held = "held (their rows not handed back whole by the kernel)"
+    # glyphs 0 to 255, a screen of them at a time
+    shown = min(256, len(cells))
+    for first in range(0, shown, columns * screen_rows):
+        guest.send(f"show {first}")
+        guest.until("guest: shown")
+        screen = guest.screenshot(os.path.join(work, f"{name}-{first}.ppm"))
+        check_screen(name, cells[first:min(shown, first + columns * screen_rows)], first, width, height,
+                     columns, guest.text_mode, screen)
+    return f"{name}: {count} glyphs of {width}x{height} {held} and drawn as written"
 
 
-def check_screen(name, cells, width, height, columns, text_mode, screen):
-    """Glyphs 0 to 255 from the top left, `columns` to a row. In VGA text mode a cell is 9
+def check_screen(name, cells, first, width, height, columns, text_mode, screen):
+    """Glyphs `first` on from the top left, `columns` to a row. In VGA text mode a cell is 9
     pixels wide, the glyph's 8 and a gap; on a framebuffer it is the glyph's width."""
     screen_width, screen_height, pixels = screen
     cell_width = CELL_WIDTH if text_mode else width
@@ -307,8 +411,9 @@ def check_screen(name, cells, width, height, columns, text_mode, screen):
         at = (y * screen_width + x) * 3
         return pixels[at:at + 3] != b"\0\0\0"
 
-    for glyph, cell in enumerate(cells):
-        left, top = glyph % columns * cell_width, glyph // columns * height
+    for place, cell in enumerate(cells):
+        glyph = first + place
+        left, top = place % columns * cell_width, place // columns * height
         if top + height > screen_height:
             raise AssertionError(f"{name}: glyph {glyph} falls off a screen {screen_height} high")
         for line in range(height):
@@ -333,6 +438,10 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
         skip("no setfont (kbd)")
     text_kernel = kernel(cache, "linux-image-cloud-amd64")
     framebuffer_kernel = kernel(cache, "linux-image-amd64")
+    # Debian 13's, with its own setfont
+    trixie_text_kernel = kernel(cache, "linux-image-cloud-amd64", TRIXIE)
+    trixie_framebuffer_kernel = kernel(cache, "linux-image-amd64", TRIXIE)
+    own_programs, trixie_programs = userland(cache), userland(cache, TRIXIE)
     os.makedirs(work, exist_ok=True)
     fonts = {}  # name -> (bytes, cellfit-psf's warnings)
 
@@ -401,9 +510,39 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
     # the widest that setfont takes, which only a framebuffer loads
     framebuffer_fonts["psf2-w32-14.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-w32.psf"), 14,
                                                    "fb-psf2-w32-14.psf")
-    failures = run_guest(os.path.join(work, "vgacon"), text_kernel, fonts, True, pictures, letters)
-    failures += run_guest(os.path.join(work, "fbcon"), framebuffer_kernel, framebuffer_fonts, False, None, [])
-    print(f"console test: {len(fonts) + len(framebuffer_fonts)} fonts, {failures} failed")
+    # the fonts for high-resolution screens, on every console
+    high_fonts = {}
+    for scale, height in HIGH_FONTS:
+        name = f"Lat15-Terminus16-{8 * scale}x{height}.psf"
+        high_fonts[name] = convert(cellfit_psf, os.path.join(consolefonts, "Lat15-Terminus16.psf.gz"), height,
+                                   f"high-{name}", "--scale", str(scale))
+    # what the newer kernel and setfont take that the older refuse, and what all refuse
+    framebuffer_fonts["psf2-w33-14.psf"] = fonts["psf2-w33-14.psf"]
+    with open(os.path.join(fixtures, "psf2-w65.psf"), "wb") as f:
+        f.write(psffont.psf2(width=65, height=16))
+    high_fonts["psf2-w33-14.psf"] = fonts["psf2-w33-14.psf"]
+    high_fonts["psf2-w65-16.psf"] = convert(cellfit_psf, os.path.join(fixtures, "psf2-w65.psf"), 16,
+                                            "psf2-w65-16.psf")
+    # Debian 13's text console: what it was given on Debian 12 that tells its rules
+    trixie_text_fonts = {name: fonts[name] for name in (
+        "Lat15-Terminus16-14.psf", "Lat15-Terminus16-32.psf.gz", "psf2-w9-14.psf", "psf2-w33-14.psf",
+        "psf2-1024-glyphs-14.psf", "psf2-300-glyphs-14.psf")}
+    guests = [("vgacon", text_kernel, own_programs, {**fonts, **high_fonts}, True, pictures, letters, True),
+              ("fbcon", framebuffer_kernel, own_programs, {**framebuffer_fonts, **high_fonts}, False, None, [], False),
+              ("vgacon-13", trixie_text_kernel, trixie_programs, {**trixie_text_fonts, **high_fonts}, True, None,
+               [], False),
+              ("fbcon-13", trixie_framebuffer_kernel, trixie_programs, {**framebuffer_fonts, **high_fonts}, False,
+               None, [], False),
+              # each limit apart: the older kernel with the newer setfont, the newer kernel
+              # with the older setfont
+              ("fbcon-12-kbd-13", framebuffer_kernel, trixie_programs, high_fonts, False, None, [], False),
+              ("fbcon-13-kbd-12", trixie_framebuffer_kernel, own_programs, high_fonts, False, None, [], False)]
+    failures = checked = 0
+    for directory, vmlinuz, programs, guest_fonts, text_mode, guest_pictures, guest_letters, frames in guests:
+        failures += run_guest(os.path.join(work, directory), vmlinuz, programs, guest_fonts, text_mode,
+                              guest_pictures, guest_letters, frames)
+        checked += len(guest_fonts)
+    print(f"console test: {checked} fonts on {len(guests)} consoles, {failures} failed")
     return 1 if failures else 0
 
 
@@ -416,34 +555,36 @@ def letter_glyphs(data, chosen):
     return {next(g for g, codes in enumerate(entries) if ord(c) in codes): c for c in chosen}
 
 
-def run_guest(work, vmlinuz, fonts, text_mode, pictures, letters):
-    """Boots one guest with `fonts` and checks each, then the frame and the letters on the
-    text console; gives the number that failed."""
+def run_guest(work, vmlinuz, programs, fonts, text_mode, pictures, letters, frames):
+    """Boots one guest with setfont and its libraries from `programs` and `fonts`, and checks
+    each, then on the text console the frame (where `frames`) and the letters; gives the
+    number that failed."""
     os.makedirs(work, exist_ok=True)
-    initrd = initramfs(work, {name: data for name, (data, _) in fonts.items()})
+    initrd = initramfs(work, {name: data for name, (data, _) in fonts.items()}, programs)
     guest = Guest(work, vmlinuz, initrd, text_mode)
+    label = (f"{'vgacon' if text_mode else 'fbcon'} (Linux {'.'.join(map(str, guest.kernel[:2]))}, "
+             f"kbd {'.'.join(map(str, guest.setfont))}): ")
+    print(label + guest.versions)
     failures = 0
     try:
         for name, (data, warnings) in fonts.items():
             plain = gzip.decompress(data) if data[:2] == b"\x1f\x8b" else data
-            refusal = next((warning for warning in warnings if "will refuse it" in warning
-                            and (text_mode or "text-mode" not in warning)), None)
+            refusals = [warning for warning in warnings if refuses(warning, guest)]
             try:
-                print(("vgacon: " if text_mode else "fbcon: ")
-                      + check_font(guest, work, name, plain, warnings, refusal))
+                print(label + check_font(guest, work, name, plain, warnings, refusals))
             except AssertionError as error:
                 print(f"console test: {error}")
                 failures += 1
-        if text_mode:
+        if frames:
             for name, extend in FRAME_FONTS.items():
                 try:
-                    print("vgacon: " + check_frame(guest, work, name, extend, pictures))
+                    print(label + check_frame(guest, work, name, extend, pictures))
                 except AssertionError as error:
                     print(f"console test: {error}")
                     failures += 1
         for pair, height, glyphs in letters:
             try:
-                print("vgacon: " + check_letters(guest, work, pair, height, glyphs))
+                print(label + check_letters(guest, work, pair, height, glyphs))
             except AssertionError as error:
                 print(f"console test: {error}")
                 failures += 1
