@@ -298,11 +298,11 @@ cellfit-sheet --align=l|least-loss
 cellfit-sheet --color=|always auto never 
 cellfit-sheet --color=n|never 
 cellfit-sheet -t --color=a|always auto 
-cellfit-psf in out 1|10 11 12 13 14 15 16 17 18 19 
-cellfit-psf -a center in out 3|30 31 32 
+cellfit-psf in out 1|10 100 101 102 103 104 105 106 107 108 109 11 110 111 112 113 114 115 116 117 118 119 12 120 121 122 123 124 125 126 127 128 13 14 15 16 17 18 19 
+cellfit-psf -a center in out 3|30 31 32 33 34 35 36 37 38 39 
 cellfit-psf --align=top -f in out 2|20 21 22 23 24 25 26 27 28 29 
-cellfit-psf -- -in out 3|30 31 32 
-cellfit-psf - - 9|9 
+cellfit-psf -- -in out 3|30 31 32 33 34 35 36 37 38 39 
+cellfit-psf - - 9|9 90 91 92 93 94 95 96 97 98 99 
 cellfit in out 3|30 31 32 
 CASES
     # the words as bash gives them to a completion function: at the "=" and after it
@@ -326,7 +326,7 @@ CASES
     complete_words cellfit-psf -i --screen 38 | grep -qx 3840x2160 || return 1
     [ "$(complete_words cellfit-sheet --scale 2 | tr '\n' ' ')" = "2 " ]
     # cellfit-psf's heights go to 128, past a --scale and its value
-    [ "$(complete_words cellfit-psf --scale 2 in out 12 | wc -l)" -eq 11 ] || return 1 # 12, 120 to 128
+    [ "$(complete_words cellfit-psf --scale 2 in out 12 | wc -l)" -eq 10 ] || return 1 # 12, 120 to 128
     complete_words cellfit-psf -1 | grep -qx -- -14 || return 1
     [ "$(complete_words cellfit in out 1 | wc -l)" -eq 10 ] # 10 to 19
     # files here, then the fonts setfont would find by name
