@@ -137,6 +137,9 @@ os.execv(sys.argv[1], sys.argv[1:])'
     # umask, and the mode a new file gets under it, which a replaced one does not
     while read -r mask mode; do
         for old in 600 640 444 "$mode"; do
+            # a file its owner may not write is asked about only where root runs it: for
+            # anyone else the test for its existence cannot open it (targets.bats holds that)
+            [ "$old" != 444 ] || [ "$(id -u)" -eq 0 ] || continue
             cp old.font out.font
             chmod "$old" out.font
             umask "$mask"
