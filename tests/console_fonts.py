@@ -109,7 +109,8 @@ def check(cellfit_psf, work, index, path, data):
 
 def main(cellfit_psf, directory, work):
     found = list(fonts(directory))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # processes, not threads: the oracle is Python, and threads would take turns
+    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         jobs = [pool.submit(check, cellfit_psf, work, i, path, data)
                 for i, (path, data) in enumerate(found)]
         results = [job.result() for job in jobs]

@@ -173,13 +173,26 @@ def scaled_check(cellfit_psf, here, path, data, changed, conversions):
     if psffont.full_entries(doubled) != psffont.full_entries(data):
         raise AssertionError(f"{path}: the oracle's scale changed the table")
     height = psffont.read_psf(doubled)[3]
+    width = psffont.read_psf(doubled)[2]
     out = os.path.join(here, "doubled.psf")
+    if width > 64 or height > 128:
+        # Debian 13 ships fonts up to 64 wide and 118 high, which doubled pass what the
+        # kernel takes: refused, and nothing written
+        own = psffont.read_psf(data)[3]
+        run = subprocess.run([cellfit_psf, "-q", "--scale", "2", path, out, str(own)],
+                             capture_output=True)
+        expected = f"cellfit-psf: {path}: scaled by 2x2 it would be {width}x{height}, past 64x128\n"
+        if run.returncode != 1 or run.stderr.decode() != expected or os.path.exists(out):
+            raise AssertionError(f"{path} doubled to {width}x{height}: status {run.returncode}, "
+                                 f"{run.stderr!r}, not refused as past 64x128")
+        return changed, conversions
     run_psf(cellfit_psf, "--scale", "2", path, out, str(height))
     if read(out) != doubled:
         raise AssertionError(f"{path}: --scale 2 is not every pixel a 2x2 block")
     kinds = psffont.drawings(doubled)
     halves = half_glyphs(doubled, kinds)
-    for align in ("top", "center"):
+    # a doubled font of 128 lines can grow no more
+    for align in ("top", "center") if height + 2 <= 128 else ():
         grown = os.path.join(here, f"doubled-{align}.psf")
         said = run_psf(cellfit_psf, "--scale", "2", "-a", align, path, grown, str(height + 2))
         result = read(grown)
@@ -200,7 +213,8 @@ def scaled_check(cellfit_psf, here, path, data, changed, conversions):
 def main(cellfit_psf, directory, work):
     found = [(path, data, False) for path, data in fonts(directory)]
     found += [(path, without_table(data), True) for path, data, _ in found if cp437_layout(data)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # processes, not threads: the oracle is Python, and threads would take turns
+    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         jobs = [pool.submit(check, cellfit_psf, work, i, path, data, stripped)
                 for i, (path, data, stripped) in enumerate(found)]
         results = [job.result() for job in jobs]
