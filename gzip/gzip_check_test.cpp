@@ -93,6 +93,11 @@ TEST(IsGzipData, RefusesWhatZlibFindsCorrupt) {
     EXPECT_FALSE(gzipData(with(3, 0x20))); // a reserved flag
     EXPECT_FALSE(gzipData(with(good.size() - 8, good[good.size() - 8] ^ 1U))); // the CRC
     EXPECT_FALSE(gzipData(with(good.size() - 4, good[good.size() - 4] ^ 1U))); // the length
+    // a fault zlib finds only past the first 32 KiB it unpacks: 65,536 zero bytes, their CRC
+    // wrong
+    Bytes zeros = packed(Bytes(65536, 0), 9);
+    zeros[zeros.size() - 8] ^= 1U;
+    EXPECT_FALSE(gzipData(zeros));
     // a headerless font that begins as gzip data does
     Bytes font(16 * 256, 0);
     font[0] = 0x1F;

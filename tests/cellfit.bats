@@ -226,11 +226,22 @@ psf2-magic \x72\xb5\x4a\x86\x00\x00\x00\x00\x20\x00\x00\x00
 gzip-magic \x1f\x8b\x08\x00
 CASES
     { cat fx/psf1-256.psf; printf 'x'; } >psf-and-more
-    # what zlib refuses: a header whose own CRC (FHCRC) is wrong, and a stored block whose
-    # length and its one's complement disagree
+    # what zlib refuses: a header whose own CRC (FHCRC) is wrong, a stored block whose
+    # length and its one's complement disagree, and 65,536 zero bytes whose CRC is wrong, a
+    # fault seen only past the first 32 KiB unpacked, followed by the font's bytes
     python3 -c '
 import struct, sys, zlib
 font = open(sys.argv[1], "rb").read()
+zeros = bytes(65536)
+member = (bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + zlib.compress(zeros, 9)[2:-4] +
+          struct.pack("<II", zlib.crc32(zeros) ^ 1, len(zeros)))
+assert zlib.decompressobj(31).decompress(member, 32768) == zeros[:32768]
+try:
+    zlib.decompress(member, 31)
+    raise SystemExit("the CRC was not found wrong")
+except zlib.error:
+    pass
+open("bad-crc-past-32k.gz", "wb").write(member + font[len(member):])
 trailer = struct.pack("<II", zlib.crc32(font), len(font))
 packed = zlib.compress(font, 9)[2:-4]
 header = bytes([0x1F, 0x8B, 8, 0x02, 0, 0, 0, 0, 0, 3])
@@ -240,7 +251,7 @@ stored = bytes([0x01]) + struct.pack("<HH", len(font), (len(font) ^ 0xFFFF) ^ 1)
 open("bad-stored-length.gz", "wb").write(bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3]) + stored + trailer)
 ' "$SAMPLE"
     for infile in psf1-magic psf2-magic gzip-magic psf-and-more bad-header-crc.gz \
-        bad-stored-length.gz; do
+        bad-stored-length.gz bad-crc-past-32k.gz; do
         rm -f out.font
         height=$(($(stat -c %s "$infile") / 256))
         run_cellfit "$infile" out.font 14
