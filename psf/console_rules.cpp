@@ -1,7 +1,7 @@
 #include "psf/console_rules.h"
 
 #include "psf/unicode_table.h"
-#include "psf/utf8.h"
+#include "utf8/utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,27 +10,19 @@
 namespace cellfit {
 namespace {
 
-bool isContinuation(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
 // Every entry of a PSF2 table is UTF-8 characters, and sequences each begun by 0xFE.
 bool validUtf8Table(const unsigned char* table, std::size_t size) {
     std::size_t at = 0;
     while (at < size) {
-        const unsigned char lead = table[at++];
-        if (lead == psf2EntryEnd || lead == psf2SequenceStart) {
+        if (table[at] == psf2EntryEnd || table[at] == psf2SequenceStart) {
+            ++at;
             continue;
         }
-        const int continuations = utf8Continuations(lead);
-        if (continuations < 0 || size - at < static_cast<std::size_t>(continuations)) {
+        const Utf8Character read = readSetfontCharacter(table + at, table + size);
+        if (!read.valid) {
             return false;
         }
-        for (int i = 0; i < continuations; ++i) {
-            if (!isContinuation(table[at++])) {
-                return false;
-            }
-        }
+        at += read.length;
     }
     return true;
 }

@@ -3,7 +3,7 @@
 #include "font/font_image.h"
 #include "psf/little_endian.h"
 #include "psf/unicode_table.h"
-#include "psf/utf8.h"
+#include "utf8/utf8.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,13 +1,11 @@
 #include "psf/unicode_table.h"
 
 #include "psf/little_endian.h"
-#include "psf/utf8.h"
+#include "utf8/utf8.h"
 
 #include <cstring>
 
 namespace cellfit {
-namespace {} // namespace
-
 std::size_t wholeEntryLength(PsfVersion version, const unsigned char* entry,
                              const unsigned char* end) {
     if (version == PsfVersion::Psf2) {
@@ -62,7 +60,9 @@ bool nextEntryCode(EntryCodes& codes, std::uint32_t& code) {
     if (codes.at == codes.end || *codes.at == psf2SequenceStart || *codes.at == psf2EntryEnd) {
         return false;
     }
-    code = nextSetfontCharacter(codes.at, codes.end);
+    const Utf8Character read = readSetfontCharacter(codes.at, codes.end);
+    code = read.code;
+    codes.at += read.length;
     return true;
 }
 

@@ -1,51 +1,17 @@
 #include "quote/quoted_name.h"
 
+#include "utf8/utf8.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace cellfit {
 namespace {
 
-bool isContinuation(unsigned char c) {
-    return c >= 0x80 && c <= 0xBF;
-}
-
-// The code point of the well-formed UTF-8 character of two to four bytes at `at`, and its
-// byte count in `length`; 0 in `length` for bytes that are none.
-unsigned long decodeMultibyte(const char* text, std::size_t& length) {
-    unsigned char at[4] = {static_cast<unsigned char>(text[0])};
-    for (std::size_t i = 1; i < sizeof at && at[i - 1] != 0; ++i) {
-        at[i] = static_cast<unsigned char>(text[i]); // never past the NUL that ends it
-    }
-    const unsigned char lead = at[0];
-    // the second byte's range, narrower after the leads that would start an overlong form,
-    // a surrogate or a code point past U+10FFFF
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    length = lead >= 0xC2 && lead <= 0xDF   ? 2
-             : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                            : 0;
-    low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : low;
-    high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : high;
-    if (length == 0 || at[1] < low || at[1] > high) {
-        length = 0;
-        return 0;
-    }
-    unsigned long code = lead & (0x7FU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!isContinuation(at[i])) {
-            length = 0;
-            return 0;
-        }
-        code = code << 6U | (at[i] & 0x3FU);
-    }
-    return code;
-}
-
 // C1 controls, the two separators and the noncharacters: well-formed, yet no character a
 // UTF-8 locale prints.
-bool isUnprintableCode(unsigned long code) {
+bool isUnprintableCode(std::uint32_t code) {
     return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
            (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFEU) == 0xFFFEU;
 }
@@ -174,9 +140,8 @@ std::size_t printableLength(const char* at) {
     if (first < 0x80) {
         return first >= 0x20 && first < 0x7F ? 1 : 0;
     }
-    std::size_t length = 0;
-    const unsigned long code = decodeMultibyte(at, length);
-    return length != 0 && !isUnprintableCode(code) ? length : 0;
+    const Utf8Character read = readStrictCharacter(reinterpret_cast<const unsigned char*>(at));
+    return read.valid && !isUnprintableCode(read.code) ? read.length : 0;
 }
 
 bool hasUnprintable(const char* name) {

@@ -1,8 +1,8 @@
 #include "sheet/sample_layout.h"
 
 #include "psf/unicode_table.h"
-#include "psf/utf8.h"
 #include "sheet/text_sheet.h"
+#include "utf8/utf8.h"
 
 namespace cellfit {
 namespace {
@@ -45,7 +45,9 @@ std::size_t layOutSample(const PsfFont* psf, std::size_t glyphs, const char* tex
             continue;
         }
         lineEnded = false;
-        const std::uint32_t code = hasTable ? nextStrictCharacter(at) : *at++;
+        const Utf8Character read = hasTable ? readStrictCharacter(at) : Utf8Character{*at, 1, true};
+        at += read.length;
+        const std::uint32_t code = read.code;
         std::size_t glyph = code;
         const bool found = hasTable ? glyphOfCode(*psf, code, glyph) : glyph < glyphs;
         if (!found) {

@@ -1,6 +1,5 @@
 #include "sheet/sample_layout.h"
 
-#include "psf/utf8.h"
 #include "sheet/text_sheet.h"
 
 #include <gtest/gtest.h>
@@ -61,26 +60,6 @@ TEST(Sample, ALineEndFillsItsRowAndAnEmptyLineARowOfItsOwn) {
               (std::vector<std::uint32_t>{'a', 'b', 'c', 'd'}));
     EXPECT_EQ(laidOut(nullptr, 256, "a\n\nd", 2, missing),
               (std::vector<std::uint32_t>{'a', b, b, b, 'd'}));
-}
-
-TEST(Sample, StrictUtf8TakesShortestFormsAloneAsCharacters) {
-    struct Case {
-        const char* bytes;
-        std::uint32_t code;
-    } const cases[] = {
-        {"A", 'A'},
-        {"\xc3\x87", 0xC7},       // Ç
-        {"\xe2\x94\x82", 0x2502}, // │
-        {"\xf0\x9f\x98\x80", 0x1F600},
-        {"\xc1\xa1", 0xFFFD},         // overlong
-        {"\x80", 0xFFFD},             // a continuation alone
-        {"\xc3", 0xFFFD},             // cut short by the end
-        {"\xf5\x80\x80\x80", 0xFFFD}, // past U+10FFFF
-    };
-    for (const Case& c : cases) {
-        const auto* at = reinterpret_cast<const unsigned char*>(c.bytes);
-        EXPECT_EQ(nextStrictCharacter(at), c.code) << c.bytes;
-    }
 }
 
 } // namespace
