@@ -29,17 +29,20 @@ bool hasGzipHeader(const unsigned char* bytes, std::size_t size) {
            (size < 3 || bytes[2] == deflateMethod) && (size < 4 || (bytes[3] & reservedFlags) == 0);
 }
 
-// The few entry points of zlib this needs, found once it is loaded.
-struct Zlib {
-    int (*inflateInitTwo)(z_stream*, int, const char*, int); // inflateInit2_
-    int (*inflate)(z_stream*, int);
-    int (*inflateEnd)(z_stream*);
-};
+// The few entry points of zlib this needs, found once it is loaded, `Stream` being its
+// z_stream. zlib.h gives the types alone here: cellfit does not link zlib.
+#define CELLFIT_ZLIB(X)                                                                            \
+    X(inflateInitTwo, inflateInit2_, int,                                                          \
+      (Stream * stream, int windowBits, const char* version, int streamSize))                      \
+    X(inflate, inflate, int, (Stream * stream, int flush))                                         \
+    X(inflateEnd, inflateEnd, int, (Stream * stream))
 
-bool loadZlib(Zlib& zlib) {
-    constexpr const char* names[] = {"inflateInit2_", "inflate", "inflateEnd"};
-    return loadEntryPoints(zlibSoname, names, zlib.inflateInitTwo, zlib.inflate, zlib.inflateEnd);
-}
+template <typename Stream> struct EntryPoints { CELLFIT_ZLIB(CELLFIT_ENTRY_POINT_FIELD) };
+using Zlib = EntryPoints<z_stream>;
+using HeaderEntryPoints = Zlib;
+CELLFIT_ZLIB(CELLFIT_AS_THE_HEADER_DECLARES)
+
+CELLFIT_DEFINE_ENTRY_POINT_LOADER(loadZlib, Zlib, CELLFIT_ZLIB, zlibSoname)
 
 // Unpacks the first member, keeping nothing: false only where zlib finds its data corrupt.
 // A member cut short is gzip data all the same, and so is one whole member whatever

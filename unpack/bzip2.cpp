@@ -7,7 +7,6 @@
 #include <cstddef>
 #if __has_include(<bzlib.h>)
 #include <bzlib.h>
-#include <type_traits>
 #define CELLFIT_HAVE_BZLIB_H
 #endif
 
@@ -46,30 +45,20 @@ constexpr int bzStreamEnd = 4;
 constexpr int blockSize100k = 9;
 constexpr int defaultWorkFactor = 0;
 
-using DecompressInit = int (*)(BzStream*, int, int);
-using Decompress = int (*)(BzStream*);
-using DecompressEnd = int (*)(BzStream*);
-using CompressInit = int (*)(BzStream*, int blockSize100k, int verbosity, int workFactor);
-using Compress = int (*)(BzStream*, int action);
-using CompressEnd = int (*)(BzStream*);
+// The entry points of libbz2 used here, `Stream` being its bz_stream.
+#define CELLFIT_LIBBZ2(X)                                                                          \
+    X(decompressInit, BZ2_bzDecompressInit, int, (Stream*, int verbosity, int small))              \
+    X(decompress, BZ2_bzDecompress, int, (Stream*))                                                \
+    X(decompressEnd, BZ2_bzDecompressEnd, int, (Stream*))                                          \
+    X(compressInit, BZ2_bzCompressInit, int,                                                       \
+      (Stream*, int blockSize100k, int verbosity, int workFactor))                                 \
+    X(compress, BZ2_bzCompress, int, (Stream*, int action))                                        \
+    X(compressEnd, BZ2_bzCompressEnd, int, (Stream*))
 
-// The entry points of libbz2 used here.
-struct Libbz2 {
-    DecompressInit decompressInit;
-    Decompress decompress;
-    DecompressEnd decompressEnd;
-    CompressInit compressInit;
-    Compress compress;
-    CompressEnd compressEnd;
-};
+template <typename Stream> struct EntryPoints { CELLFIT_LIBBZ2(CELLFIT_ENTRY_POINT_FIELD) };
+using Libbz2 = EntryPoints<BzStream>;
 
-bool loadLibbz2(Libbz2& bz2) {
-    constexpr const char* names[] = {"BZ2_bzDecompressInit", "BZ2_bzDecompress",
-                                     "BZ2_bzDecompressEnd",  "BZ2_bzCompressInit",
-                                     "BZ2_bzCompress",       "BZ2_bzCompressEnd"};
-    return loadEntryPoints(bzip2Library.soname, names, bz2.decompressInit, bz2.decompress,
-                           bz2.decompressEnd, bz2.compressInit, bz2.compress, bz2.compressEnd);
-}
+CELLFIT_DEFINE_ENTRY_POINT_LOADER(loadLibbz2, Libbz2, CELLFIT_LIBBZ2, bzip2Library.soname)
 
 // `stream` over `in` and `out`, which libbz2 counts in 32 bits; false where they are larger.
 bool setBuffers(BzStream& stream, const unsigned char* in, std::size_t inSize, unsigned char* out,
@@ -92,11 +81,8 @@ static_assert(offsetof(BzStream, nextOut) == offsetof(bz_stream, next_out) &&
               offsetof(BzStream, state) == offsetof(bz_stream, state));
 static_assert(bzOk == BZ_OK && bzStreamEnd == BZ_STREAM_END && bzFinish == BZ_FINISH &&
               bzFinishOk == BZ_FINISH_OK);
-static_assert(std::is_same_v<decltype(&BZ2_bzDecompress), int (*)(bz_stream*)>);
-static_assert(std::is_same_v<decltype(&BZ2_bzDecompressInit), int (*)(bz_stream*, int, int)>);
-static_assert(std::is_same_v<decltype(&BZ2_bzCompressInit), int (*)(bz_stream*, int, int, int)> &&
-              std::is_same_v<decltype(&BZ2_bzCompress), int (*)(bz_stream*, int)> &&
-              std::is_same_v<decltype(&BZ2_bzCompressEnd), int (*)(bz_stream*)>);
+using HeaderEntryPoints = EntryPoints<bz_stream>;
+CELLFIT_LIBBZ2(CELLFIT_AS_THE_HEADER_DECLARES)
 #endif
 
 } // namespace

@@ -49,25 +49,21 @@ constexpr int lzmaCheckCrc64 = 4;
 // xz's own default: preset 6, a CRC64 of the data
 constexpr std::uint32_t xzPreset = 6;
 
-using StreamDecoder = int (*)(LzmaStream*, std::uint64_t memoryLimit, std::uint32_t flags);
-using EasyEncoder = int (*)(LzmaStream*, std::uint32_t preset, int check);
-using Code = int (*)(LzmaStream*, int action);
-using End = void (*)(LzmaStream*);
+// The entry points of liblzma used here, `Stream` being its lzma_stream, `Result` its
+// lzma_ret, `Action` its lzma_action and `Check` its lzma_check.
+#define CELLFIT_LIBLZMA(X)                                                                         \
+    X(streamDecoder, lzma_stream_decoder, Result,                                                  \
+      (Stream*, std::uint64_t memoryLimit, std::uint32_t flags))                                   \
+    X(easyEncoder, lzma_easy_encoder, Result, (Stream*, std::uint32_t preset, Check check))        \
+    X(code, lzma_code, Result, (Stream*, Action action))                                           \
+    X(end, lzma_end, void, (Stream*))
 
-// The entry points of liblzma used here.
-struct Liblzma {
-    StreamDecoder streamDecoder;
-    EasyEncoder easyEncoder;
-    Code code;
-    End end;
+template <typename Stream, typename Result, typename Action, typename Check> struct EntryPoints {
+    CELLFIT_LIBLZMA(CELLFIT_ENTRY_POINT_FIELD)
 };
+using Liblzma = EntryPoints<LzmaStream, int, int, int>;
 
-bool loadLiblzma(Liblzma& lzma) {
-    constexpr const char* names[] = {"lzma_stream_decoder", "lzma_easy_encoder", "lzma_code",
-                                     "lzma_end"};
-    return loadEntryPoints(xzLibrary.soname, names, lzma.streamDecoder, lzma.easyEncoder, lzma.code,
-                           lzma.end);
-}
+CELLFIT_DEFINE_ENTRY_POINT_LOADER(loadLiblzma, Liblzma, CELLFIT_LIBLZMA, xzLibrary.soname)
 
 #ifdef CELLFIT_HAVE_LZMA_H
 static_assert(sizeof(LzmaStream) == sizeof(lzma_stream) &&
@@ -82,7 +78,9 @@ static_assert(lzmaOk == LZMA_OK && lzmaStreamEnd == LZMA_STREAM_END &&
 static_assert(lzmaUnsupportedCheck == LZMA_UNSUPPORTED_CHECK &&
               lzmaTellUnsupportedCheck == LZMA_TELL_UNSUPPORTED_CHECK);
 static_assert(lzmaCheckCrc64 == LZMA_CHECK_CRC64 && sizeof(lzma_check) == sizeof(int) &&
-              xzPreset == LZMA_PRESET_DEFAULT);
+              sizeof(lzma_action) == sizeof(int) && xzPreset == LZMA_PRESET_DEFAULT);
+using HeaderEntryPoints = EntryPoints<lzma_stream, lzma_ret, lzma_action, lzma_check>;
+CELLFIT_LIBLZMA(CELLFIT_AS_THE_HEADER_DECLARES)
 #endif
 
 // What xz -9e needs to unpack is 65 MiB; a header that asks for more is no font's.

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #if __has_include(<zstd.h>)
-#include <type_traits>
 #include <zstd.h>
 #include <zstd_errors.h>
 #define CELLFIT_HAVE_ZSTD_H
@@ -30,52 +29,44 @@ struct ZstdOut {
     std::size_t position;
 };
 
-// The streaming decoder, as zstd's own tool drives it; the decoder is opaque.
-using CreateStream = void* (*)();
-using FreeStream = std::size_t (*)(void* stream);
-using InitStream = std::size_t (*)(void* stream);
-using DecompressStream = std::size_t (*)(void* stream, ZstdOut* out, ZstdIn* in);
-using IsError = unsigned (*)(std::size_t result);
-using ErrorCode = int (*)(std::size_t result);
 // error codes, whose values zstd_errors.h keeps stable
 constexpr int dstSizeTooSmall = 70;
 constexpr int srcSizeWrong = 72;
 
 // The one-call encoder, with zstd's tool's own defaults: level 3, the size of the content
-// in the frame's header and a checksum of it at its end. The context is opaque.
-using CreateContext = void* (*)();
-using FreeContext = std::size_t (*)(void* context);
-using SetParameter = std::size_t (*)(void* context, int parameter, int value);
-using Compress = std::size_t (*)(void* context, void* out, std::size_t capacity, const void* in,
-                                 std::size_t size);
+// in the frame's header and a checksum of it at its end.
 constexpr int levelParameter = 100;
 constexpr int contentSizeParameter = 200;
 constexpr int checksumParameter = 201;
 constexpr int zstdLevel = 3;
 
-// The entry points of libzstd used here.
-struct Libzstd {
-    CreateStream createStream;
-    FreeStream freeStream;
-    InitStream initStream;
-    DecompressStream decompressStream;
-    IsError isError;
-    ErrorCode errorCode;
-    CreateContext createContext;
-    FreeContext freeContext;
-    SetParameter setParameter;
-    Compress compress;
-};
+// The entry points of libzstd used here: the streaming decoder, as zstd's own tool drives
+// it, and the one-call encoder. `Decoder` is its ZSTD_DStream and `Context` its ZSTD_CCtx,
+// opaque here; `In` and `Out` its ZSTD_inBuffer and ZSTD_outBuffer, `ErrorCode` its
+// ZSTD_ErrorCode and `Parameter` its ZSTD_cParameter.
+#define CELLFIT_LIBZSTD(X)                                                                         \
+    X(createStream, ZSTD_createDStream, Decoder*, ())                                              \
+    X(freeStream, ZSTD_freeDStream, std::size_t, (Decoder * stream))                               \
+    X(initStream, ZSTD_initDStream, std::size_t, (Decoder * stream))                               \
+    X(decompressStream, ZSTD_decompressStream, std::size_t,                                        \
+      (Decoder * stream, Out * out, In * in))                                                      \
+    X(isError, ZSTD_isError, unsigned, (std::size_t result))                                       \
+    X(errorCode, ZSTD_getErrorCode, ErrorCode, (std::size_t result))                               \
+    X(createContext, ZSTD_createCCtx, Context*, ())                                                \
+    X(freeContext, ZSTD_freeCCtx, std::size_t, (Context * context))                                \
+    X(setParameter, ZSTD_CCtx_setParameter, std::size_t,                                           \
+      (Context * context, Parameter parameter, int value))                                         \
+    X(compress, ZSTD_compress2, std::size_t,                                                       \
+      (Context * context, void* out, std::size_t capacity, const void* in, std::size_t size))
 
-bool loadLibzstd(Libzstd& zstd) {
-    constexpr const char* names[] = {
-        "ZSTD_createDStream",     "ZSTD_freeDStream",  "ZSTD_initDStream", "ZSTD_decompressStream",
-        "ZSTD_isError",           "ZSTD_getErrorCode", "ZSTD_createCCtx",  "ZSTD_freeCCtx",
-        "ZSTD_CCtx_setParameter", "ZSTD_compress2"};
-    return loadEntryPoints(zstdLibrary.soname, names, zstd.createStream, zstd.freeStream,
-                           zstd.initStream, zstd.decompressStream, zstd.isError, zstd.errorCode,
-                           zstd.createContext, zstd.freeContext, zstd.setParameter, zstd.compress);
-}
+template <typename Decoder, typename Context, typename In, typename Out, typename ErrorCode,
+          typename Parameter>
+struct EntryPoints {
+    CELLFIT_LIBZSTD(CELLFIT_ENTRY_POINT_FIELD)
+};
+using Libzstd = EntryPoints<void, void, ZstdIn, ZstdOut, int, int>;
+
+CELLFIT_DEFINE_ENTRY_POINT_LOADER(loadLibzstd, Libzstd, CELLFIT_LIBZSTD, zstdLibrary.soname)
 
 // A chunk of what is decoded: the size the library gives as its output buffer's, which
 // its tool decodes through.
@@ -86,21 +77,11 @@ static_assert(sizeof(ZstdIn) == sizeof(ZSTD_inBuffer) &&
               offsetof(ZstdIn, position) == offsetof(ZSTD_inBuffer, pos) &&
               sizeof(ZstdOut) == sizeof(ZSTD_outBuffer) &&
               offsetof(ZstdOut, position) == offsetof(ZSTD_outBuffer, pos));
-static_assert(std::is_same_v<decltype(&ZSTD_decompressStream),
-                             std::size_t (*)(ZSTD_DStream*, ZSTD_outBuffer*, ZSTD_inBuffer*)>);
-static_assert(std::is_same_v<decltype(&ZSTD_createDStream), ZSTD_DStream* (*)()> &&
-              std::is_same_v<decltype(&ZSTD_freeDStream), std::size_t (*)(ZSTD_DStream*)> &&
-              std::is_same_v<decltype(&ZSTD_initDStream), std::size_t (*)(ZSTD_DStream*)>);
-static_assert(std::is_same_v<decltype(&ZSTD_isError), unsigned (*)(std::size_t)>);
 static_assert(srcSizeWrong == ZSTD_error_srcSize_wrong && sizeof(ZSTD_ErrorCode) == sizeof(int) &&
               dstSizeTooSmall == ZSTD_error_dstSize_tooSmall);
-static_assert(
-    std::is_same_v<decltype(&ZSTD_createCCtx), ZSTD_CCtx* (*)()> &&
-    std::is_same_v<decltype(&ZSTD_freeCCtx), std::size_t (*)(ZSTD_CCtx*)> &&
-    std::is_same_v<decltype(&ZSTD_CCtx_setParameter),
-                   std::size_t (*)(ZSTD_CCtx*, ZSTD_cParameter, int)> &&
-    std::is_same_v<decltype(&ZSTD_compress2),
-                   std::size_t (*)(ZSTD_CCtx*, void*, std::size_t, const void*, std::size_t)>);
+using HeaderEntryPoints = EntryPoints<ZSTD_DStream, ZSTD_CCtx, ZSTD_inBuffer, ZSTD_outBuffer,
+                                      ZSTD_ErrorCode, ZSTD_cParameter>;
+CELLFIT_LIBZSTD(CELLFIT_AS_THE_HEADER_DECLARES)
 static_assert(levelParameter == ZSTD_c_compressionLevel &&
               contentSizeParameter == ZSTD_c_contentSizeFlag &&
               checksumParameter == ZSTD_c_checksumFlag && sizeof(ZSTD_cParameter) == sizeof(int) &&
