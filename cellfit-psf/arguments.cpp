@@ -1,4 +1,4 @@
-#include "cellfit-psf/psf_run.h"
+#include "cellfit-psf/options.h"
 #include "companion/command_line.h"
 #include "companion/height.h"
 #include "companion/scale_font.h"
@@ -66,47 +66,45 @@ constexpr CommandLine commandLine{
 
 } // namespace
 
-PsfRun readArguments(int argc, char* argv[]) {
-    PsfRun run{
-        false,   false,   false,  false, true, 0, Alignment::Top, Scale{1, 1}, ScreenSize{0, 0},
-        nullptr, nullptr, nullptr};
+PsfOptions readArguments(int argc, char* argv[]) {
+    PsfOptions options;
     bool screen = false;
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
-        if (readCodepageOption(key, argv, run.codepageHeight)) {
+        if (readCodepageOption(key, argv, options.codepageHeight)) {
             continue;
         }
         if (key == 'a') {
-            run.aligned = true;
-            run.alignment = readAlignment(argument);
+            options.aligned = true;
+            options.alignment = readAlignment(argument);
         } else if (key == scaleKey) {
-            run.scale = readScale(argument);
+            options.scale = readScale(argument);
         } else if (key == screenKey) {
             screen = true;
-            run.screen = readScreen(argument);
+            options.screen = readScreen(argument);
         }
-        run.extend = run.extend && key != noExtendKey;
-        run.force = run.force || key == 'f';
-        run.info = run.info || key == 'i';
-        run.quiet = run.quiet || key == 'q';
+        options.extend = options.extend && key != noExtendKey;
+        options.force = options.force || key == 'f';
+        options.info = options.info || key == 'i';
+        options.quiet = options.quiet || key == 'q';
     }
-    if (screen && !run.info) {
+    if (screen && !options.info) {
         usageError("--screen needs --info: it tells how the font fits a screen");
     }
-    if (run.info) {
-        if (run.aligned || run.force) {
+    if (options.info) {
+        if (options.aligned || options.force) {
             usageError("--info writes nothing: --align and --force are of no use with it");
         }
         constexpr const char* names[] = {"font"};
-        run.infile = takeOperands(argc, argv, 1, names)[0];
-        return run;
+        options.infile = takeOperands(argc, argv, 1, names)[0];
+        return options;
     }
     constexpr const char* names[] = {"infile", "outfile", "height"};
     char** operands = takeOperands(argc, argv, 3, names);
-    run.infile = operands[0];
-    run.outfile = operands[1];
-    run.heightText = operands[2];
-    return run;
+    options.infile = operands[0];
+    options.outfile = operands[1];
+    options.heightText = operands[2];
+    return options;
 }
 
 } // namespace cellfit

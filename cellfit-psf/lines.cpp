@@ -36,9 +36,11 @@ const char* kindOf(const LoadedFont& font) {
 // where the cut was the default one and least-loss would lose fewer pixels, "; --align
 // least-loss would lose 40 in 12", or, where those are in more glyphs, "; --align least-loss
 // would lose fewer pixels, 40, but in more glyphs, 52".
-void describeOutcome(const PsfRun& run, const GlyphCells& glyphs, std::size_t newHeight,
-                     std::size_t top, std::size_t extended, std::uint32_t* litPerLine, char* text,
-                     std::size_t room) {
+void describeOutcome(bool aligned, const GlyphCells& glyphs, const NewFont& made,
+                     std::uint32_t* litPerLine, char* text, std::size_t room) {
+    const std::size_t extended = made.extended;
+    const std::size_t newHeight = made.height;
+    const std::size_t top = made.top;
     if (extended != 0) {
         (void)std::snprintf(text, room, ", %zu line-drawing glyph%s extended", extended,
                             extended == 1 ? "" : "s");
@@ -46,7 +48,7 @@ void describeOutcome(const PsfRun& run, const GlyphCells& glyphs, std::size_t ne
     }
     const CellLoss loss = measureLoss(glyphs, newHeight, top);
     describeCut(glyphs, newHeight, top, loss, text, room);
-    if (run.aligned || newHeight >= glyphs.height) {
+    if (aligned || newHeight >= glyphs.height) {
         return;
     }
     const std::size_t best = cellLinesAtTop(Alignment::LeastLoss, glyphs, newHeight, litPerLine);
@@ -84,11 +86,11 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
            count == 1 ? "" : "s");
 }
 
-void reportScaled(const PsfRun& run, const LoadedFont& font) {
-    if (!isIdentity(run.scale)) {
-        report(font.name, "scaled %zux%zu: %s font, %zu glyphs of %zux%zu", run.scale.across,
-               run.scale.down, font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2",
-               font.psf.glyphs, font.psf.width, font.psf.height);
+void reportScaled(Scale scale, const LoadedFont& font) {
+    if (!isIdentity(scale)) {
+        report(font.name, "scaled %zux%zu: %s font, %zu glyphs of %zux%zu", scale.across,
+               scale.down, font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", font.psf.glyphs,
+               font.psf.width, font.psf.height);
     }
 }
 
@@ -102,15 +104,14 @@ void warnForConsole(const LoadedFont& font, std::size_t height) {
     }
 }
 
-void reportOutput(const PsfRun& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
-                  std::size_t extended, std::uint32_t* litPerLine) {
+void reportOutput(const PsfOptions& options, const LoadedFont& font, const NewFont& made,
+                  std::uint32_t* litPerLine) {
     char outcome[224];
-    describeOutcome(run, font.glyphs, newHeight, top, extended, litPerLine, outcome,
-                    sizeof outcome);
+    describeOutcome(options.aligned, font.glyphs, made, litPerLine, outcome, sizeof outcome);
     char packed[24];
-    describePacking(outputPacking(run.outfile), packed, sizeof packed);
-    report(outputName(run.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
-           font.psf.width, newHeight, packed, outcome);
+    describePacking(made.packing, packed, sizeof packed);
+    report(outputName(options.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
+           font.psf.width, made.height, packed, outcome);
 }
 
 } // namespace cellfit

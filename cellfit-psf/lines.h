@@ -1,7 +1,8 @@
 // The lines cellfit-psf prints about the font it read and the font it wrote.
 #pragma once
 
-#include "cellfit-psf/psf_run.h"
+#include "cellfit-psf/new_font.h"
+#include "cellfit-psf/options.h"
 #include "companion/load_font.h"
 
 #include <cstddef>
@@ -16,18 +17,19 @@ void reportInput(const LoadedFont& font);
 // counted by growing them in `scratch` (`room` bytes).
 void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size_t room);
 
-// What --scale made of the font: "NAME: scaled 2x2: PSF2 font, 256 glyphs of 16x32".
-void reportScaled(const PsfRun& run, const LoadedFont& font);
+// What --scale made of the font, where it was scaled: "NAME: scaled 2x2: PSF2 font, 256
+// glyphs of 16x32".
+void reportScaled(Scale scale, const LoadedFont& font);
 
 // What the console or setfont will refuse or change in the font at `height` lines, a
 // warning each.
 void warnForConsole(const LoadedFont& font, std::size_t height);
 
-// "OUTFILE: written, 256 glyphs of 8x14" and what the change did: the line-drawing
-// glyphs `extended`, or the pixels a cut of `top` lines at the top lost, and what
-// least-loss would have lost instead where the cut was the default one (`litPerLine`
-// its room to find that cut in).
-void reportOutput(const PsfRun& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
-                  std::size_t extended, std::uint32_t* litPerLine);
+// "OUTFILE: written, 256 glyphs of 8x14" and what the change of `font` into `made` did: the
+// line-drawing glyphs extended, or the pixels the cut lost, and what least-loss would have
+// lost instead where the cut was the default one (`litPerLine` its room to find that cut
+// in).
+void reportOutput(const PsfOptions& options, const LoadedFont& font, const NewFont& made,
+                  std::uint32_t* litPerLine);
 
 } // namespace cellfit

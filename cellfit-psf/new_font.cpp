@@ -2,6 +2,7 @@
 
 #include "companion/report.h"
 #include "companion/stream_names.h"
+#include "font/alignment.h"
 #include "psf/line_drawing.h"
 #include "psf/psf_font.h"
 
@@ -46,23 +47,28 @@ Packing outputPacking(const char* outfile) {
     return namesStandardStream(outfile) ? Packing::None : packingOfName(outfile);
 }
 
-NewFont makeFont(const PsfRun& run, const LoadedFont& font, std::size_t newHeight, std::size_t top,
+NewFont makeFont(const PsfOptions& options, const LoadedFont& font, std::size_t height,
                  PsfBuffers& buffers) {
-    const std::size_t size = psfBytes(font.psf, newHeight);
+    const std::size_t size = psfBytes(font.psf, height);
     if (size > maxOutputBytes) {
         reportFailure(font.name, "the new font would be bigger than 4 MiB");
     }
-    unsigned char* const newFont = buffers.newFont;
-    writePsf(font.psf, newHeight, top, newFont);
-    const std::size_t extended =
-        run.extend ? extendLineDrawing(font.psf, drawingLayoutOf(font.psf), newHeight, top,
-                                       newFont + font.psf.headerBytes)
-                   : 0;
-    const Packing packing = outputPacking(run.outfile);
-    if (packing == Packing::None) {
-        return NewFont{ByteSpan{newFont, size}, extended};
+    NewFont made{
+        .bytes = ByteSpan{buffers.newFont, size},
+        .height = height,
+        .top = cellLinesAtTop(options.alignment, font.glyphs, height, buffers.litPerLine),
+        .packing = outputPacking(options.outfile),
+        .extended = 0,
+    };
+    writePsf(font.psf, height, made.top, buffers.newFont);
+    if (options.extend) {
+        made.extended = extendLineDrawing(font.psf, drawingLayoutOf(font.psf), height, made.top,
+                                          buffers.newFont + font.psf.headerBytes);
     }
-    return NewFont{packFont(run.outfile, font, packing, size, buffers), extended};
+    if (made.packing != Packing::None) {
+        made.bytes = packFont(options.outfile, font, made.packing, size, buffers);
+    }
+    return made;
 }
 
 } // namespace cellfit

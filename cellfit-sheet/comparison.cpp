@@ -36,27 +36,28 @@ void describeLining(const Comparison& comparison, std::size_t top, char* text, s
 
 } // namespace
 
-Comparison comparedFonts(const SheetRun& run) {
-    const LoadedFont oldFont = loadOldDrawable(run.oldFontName, run.codepageHeight);
+Comparison comparedFonts(const SheetOptions& options) {
+    const LoadedFont oldFont = loadOldDrawable(options.oldFontName, options.codepageHeight);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
-    const LoadedFont newFont = loadDrawable(run.fontName, run.codepageHeight, run.scale);
+    const LoadedFont newFont =
+        loadDrawable(options.fontName, options.codepageHeight, options.scale);
     const GlyphCells& font = newFont.glyphs;
     if (font.glyphs != old.glyphs || font.width != old.width) {
-        reportFailure(inputName(run.fontName),
+        reportFailure(inputName(options.fontName),
                       "not as many glyphs of the same width as the old font");
     }
     const std::size_t best = bestMatchTop(old, font);
     const std::size_t top =
-        run.aligned ? cellLinesAtTop(run.alignment, old, font.height, litPerLine) : best;
-    return Comparison{comparisonSheet(old, font, top),
-                      oldFont.name,
-                      newFont.name,
-                      !run.aligned,
-                      top,
-                      differingPixels(old, font, top),
-                      best,
-                      differingPixels(old, font, best)};
+        options.aligned ? cellLinesAtTop(options.alignment, old, font.height, litPerLine) : best;
+    return Comparison{.sheet = comparisonSheet(old, font, top),
+                      .oldName = oldFont.name,
+                      .newName = newFont.name,
+                      .found = !options.aligned,
+                      .top = top,
+                      .differing = differingPixels(old, font, top),
+                      .bestTop = best,
+                      .fewest = differingPixels(old, font, best)};
 }
 
 void reportComparison(const char* name, const Comparison& comparison, const char* from) {
@@ -79,10 +80,11 @@ void reportComparison(const char* name, const Comparison& comparison, const char
 }
 
 // --compare old new sheet.png: the new font over the old one, what it lost in red.
-int drawComparison(const SheetRun& run) {
-    refuseTerminal(run.sheetName);
-    const Comparison comparison = comparedFonts(run);
-    return writePicture(run.sheetName, run.fontName, comparison.sheet, &comparison, run.quiet);
+int drawComparison(const SheetOptions& options) {
+    refuseTerminal(options.sheetName);
+    const Comparison comparison = comparedFonts(options);
+    return writePicture(options.sheetName, options.fontName, comparison.sheet, &comparison,
+                        options.quiet);
 }
 
 } // namespace cellfit

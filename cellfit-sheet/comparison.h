@@ -1,7 +1,7 @@
 // What a comparison of two fonts shows, the new one drawn over the old, and what it says.
 #pragma once
 
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 #include "sheet/sheet.h"
 
 #include <cstddef>
@@ -24,7 +24,7 @@ struct Comparison {
 
 // The run's two fonts, read (a failure ends the run), and how they compare; the old
 // font's glyphs, which the sheet points to, are kept for the run.
-Comparison comparedFonts(const SheetRun& run);
+Comparison comparedFonts(const SheetOptions& options);
 
 // "NAME: 76 lit pixels lost in 26 glyphs", what the comparison shows, " from OLD" where
 // `from` names the old font, and how the fonts were lined up where that was found. Where

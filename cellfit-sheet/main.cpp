@@ -1,12 +1,7 @@
 // cellfit-sheet: draws a bitmap screen font, headerless or PSF, as a PNG picture or as text.
-#include "cellfit-sheet/sheet_run.h"
-#include "companion/command_line.h"
+#include "cellfit-sheet/options.h"
 #include "companion/report.h"
 #include "companion/run.h"
-#include "companion/scale_font.h"
-#include "companion/stream_names.h"
-
-#include <cstring>
 
 using namespace cellfit;
 
@@ -14,165 +9,20 @@ namespace cellfit {
 const char* const commandName = "cellfit-sheet";
 } // namespace cellfit
 
-namespace {
-
-// The keys of the options that have only their long names.
-constexpr int sampleKey = 256;
-constexpr int colourKey = 257;
-constexpr int scaleKey = 258;
-
-constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
-                                  {"color", optional_argument, nullptr, colourKey},
-                                  {"compare", no_argument, nullptr, 'c'},
-                                  {"quiet", no_argument, nullptr, 'q'},
-                                  {"sample", required_argument, nullptr, sampleKey},
-                                  {"scale", required_argument, nullptr, scaleKey},
-                                  {"text", no_argument, nullptr, 't'},
-                                  {"help", no_argument, nullptr, 'h'},
-                                  {"version", no_argument, nullptr, 'V'},
-                                  {nullptr, 0, nullptr, 0}};
-
-constexpr CommandLine commandLine{
-    "usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n"
-    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n"
-    "                     --compare old new sheet.png\n"
-    "       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n"
-    "       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n"
-    "                     --compare old new\n",
-    "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
-    "glyphs, or as text on standard output. A font or the picture may be - for\n"
-    "standard input or output. A font name that is no file is looked for as\n"
-    "setfont looks for it, here and in /usr/share/consolefonts.\n"
-    "\n"
-    "  -c, --compare      draw new over old: red for each pixel old has and new\n"
-    "                     lacks, pale red for lines new dropped, pale blue for\n"
-    "                     lines it added\n"
-    "  -a, --align WHERE  how new was cut or padded from old, as cellfit-psf\n"
-    "                     --align: top, bottom, center or least-loss; without it,\n"
-    "                     new is lined up where it differs from old the least\n"
-    "  -t, --text         draw with half blocks on standard output, as many glyphs\n"
-    "                     to a row as the terminal's width takes\n"
-    "      --sample TEXT  draw TEXT in the font instead of every glyph (with --text)\n"
-    "      --scale N|XxY  draw the font with every pixel a block N pixels wide and\n"
-    "                     high, or X wide and Y high (1 to 8), as cellfit-psf\n"
-    "                     --scale writes it\n"
-    "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
-    "                     default: where standard output is a terminal and NO_COLOR\n"
-    "                     is not set); without colour, it is drawn with shades\n"
-    "  -8, -14, -16       of a codepage file's three fonts, draw the one of this\n"
-    "                     height\n"
-    "  -q, --quiet        no report line for a comparison; failures are still told\n"
-    "  -h, --help         this help\n"
-    "  -V, --version      the version\n"
-    "\n"
-    "Exit status: 0 when done, 1 when not, 2 for a wrong command line.\n",
-    "cellfit-sheet (Cellfit) " CELLFIT_VERSION, ":a:cqthV1468", longOptions};
-
-Colour readColour(const char* when) {
-    if (when == nullptr || std::strcmp(when, "always") == 0) {
-        return Colour::Always;
-    }
-    if (std::strcmp(when, "never") == 0) {
-        return Colour::Never;
-    }
-    if (std::strcmp(when, "auto") != 0) {
-        argumentError(when, "--color must be always, never or auto");
-    }
-    return Colour::Auto;
-}
-
-// The mode the options ask for.
-Mode modeOf(bool text, bool compare, bool sample) {
-    if (sample) {
-        return Mode::Sample;
-    }
-    if (text) {
-        return compare ? Mode::TextComparison : Mode::Text;
-    }
-    return compare ? Mode::Comparison : Mode::Picture;
-}
-
-SheetRun readArguments(int argc, char* argv[]) {
-    SheetRun run{Mode::Picture, false,   Colour::Auto, Alignment::Top, false,  0,
-                 Scale{1, 1},   nullptr, nullptr,      nullptr,        nullptr};
-    bool scaled = false;
-    bool aligned = false;
-    bool coloured = false;
-    bool compare = false;
-    bool text = false;
-    const char* argument = nullptr;
-    for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
-        if (readCodepageOption(key, argv, run.codepageHeight)) {
-            continue;
-        }
-        if (key == 'a') {
-            aligned = true;
-            run.alignment = readAlignment(argument);
-        } else if (key == colourKey) {
-            coloured = true;
-            run.colour = readColour(argument);
-        } else if (key == sampleKey) {
-            run.sample = argument;
-        } else if (key == scaleKey) {
-            scaled = true;
-            run.scale = readScale(argument);
-        }
-        compare = compare || key == 'c';
-        run.quiet = run.quiet || key == 'q';
-        text = text || key == 't' || key == sampleKey;
-    }
-    run.aligned = aligned;
-    if (aligned && !compare) {
-        usageError("--align needs --compare: it says how the new font was made from the old");
-    }
-    if (coloured && !(text && compare)) {
-        usageError("--color needs --text and --compare: colour marks what a comparison lost");
-    }
-    if (scaled && compare) {
-        usageError("--scale draws one font: it takes no --compare");
-    }
-    if (run.sample != nullptr && compare) {
-        usageError("--sample draws one font: it takes no --compare");
-    }
-    run.mode = modeOf(text, compare, run.sample != nullptr);
-    if (run.sample != nullptr && argc - optind == 2) {
-        usageError("--sample draws on the terminal: it takes no sheet.png");
-    }
-    const int pictureName = text ? 0 : 1;
-    if (!compare) {
-        constexpr const char* names[] = {"font", "sheet.png"};
-        char** operands = takeOperands(argc, argv, 1 + pictureName, names);
-        run.fontName = operands[0];
-        run.sheetName = text ? nullptr : operands[1];
-        return run;
-    }
-    constexpr const char* names[] = {"old", "new", "sheet.png"};
-    char** operands = takeOperands(argc, argv, 2 + pictureName, names);
-    run.oldFontName = operands[0];
-    run.fontName = operands[1];
-    run.sheetName = text ? nullptr : operands[2];
-    if (namesStandardStream(run.oldFontName) && namesStandardStream(run.fontName)) {
-        usageError("%s: only one font can come from standard input", run.fontName);
-    }
-    return run;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     openRun();
-    const SheetRun run = readArguments(argc, argv);
-    switch (run.mode) {
+    const SheetOptions options = readArguments(argc, argv);
+    switch (options.mode) {
     case Mode::Picture:
-        return drawPicture(run);
+        return drawPicture(options);
     case Mode::Comparison:
-        return drawComparison(run);
+        return drawComparison(options);
     case Mode::Text:
-        return drawText(run);
+        return drawText(options);
     case Mode::TextComparison:
-        return drawTextComparison(run);
+        return drawTextComparison(options);
     case Mode::Sample:
-        return drawSample(run);
+        return drawSample(options);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "cellfit-sheet/comparison.h"
 #include "cellfit-sheet/fonts.h"
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 #include "companion/output.h"
 #include "companion/report.h"
 #include "companion/run.h"
@@ -16,7 +16,7 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
                  const Comparison* comparison, bool quiet) {
     // An existing picture is replaced without a question, as a picture is made again at will.
     const bool exists = outputExists(sheetName, Replacing::Always, fontName);
-    PngOutput picture{&sheet, -1, false, 0, {}};
+    PngOutput picture{.sheet = &sheet, .handle = -1, .drawn = false, .writeError = 0, .reason = {}};
     if (writeHeld(sheetName, exists, writePng, &picture) != OutputStep::None) {
         endOnBrokenPipe(picture.writeError != 0 ? picture.writeError : errno);
         reportFailure(outputName(sheetName), pngFailure(picture));
@@ -28,10 +28,11 @@ int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet
 }
 
 // font sheet.png: every glyph of the font.
-int drawPicture(const SheetRun& run) {
-    refuseTerminal(run.sheetName);
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
-    return writePicture(run.sheetName, run.fontName, plainSheet(font.glyphs), nullptr, run.quiet);
+int drawPicture(const SheetOptions& options) {
+    refuseTerminal(options.sheetName);
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.scale);
+    return writePicture(options.sheetName, options.fontName, plainSheet(font.glyphs), nullptr,
+                        options.quiet);
 }
 
 } // namespace cellfit

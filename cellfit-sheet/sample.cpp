@@ -1,7 +1,7 @@
 #include "sheet/sample_layout.h"
 
 #include "cellfit-sheet/fonts.h"
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 #include "companion/report.h"
@@ -36,16 +36,21 @@ void reportMissing(const char* name, const SampleMissing& missing) {
 } // namespace
 
 // -t --sample TEXT font: the text drawn in the font, as the console would show it.
-int drawSample(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
+int drawSample(const SheetOptions& options) {
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.scale);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
-        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, false);
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Sample);
     SampleMissing missing{};
     const std::size_t cells =
-        layOutSample(font.isPsf ? &font.psf : nullptr, font.glyphs.glyphs, run.sample, perRow,
+        layOutSample(font.isPsf ? &font.psf : nullptr, font.glyphs.glyphs, options.sample, perRow,
                      sampleCells, maxSampleCells, missing);
-    const TextLayout layout{&sheet, sampleCells, cells, perRow, false, false};
+    const TextLayout layout{.sheet = &sheet,
+                            .glyphs = sampleCells,
+                            .cells = cells,
+                            .perRow = perRow,
+                            .arrangement = Arrangement::Sample,
+                            .colour = false};
     writeTextLayout(layout, font.name);
     reportMissing(font.name, missing);
     return 0;

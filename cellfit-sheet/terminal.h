@@ -1,7 +1,7 @@
 // What cellfit-sheet asks of the terminal it draws on: its width, and whether to colour.
 #pragma once
 
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 
 #include <cstddef>
 

@@ -1,17 +1,22 @@
 #include "cellfit-sheet/fonts.h"
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {
 // -t font: every glyph in a grid on standard output, numbered in hex.
-int drawText(const SheetRun& run) {
-    const LoadedFont font = loadDrawable(run.fontName, run.codepageHeight, run.scale);
+int drawText(const SheetOptions& options) {
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.scale);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
-        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);
-    const TextLayout layout{&sheet, nullptr, sheet.font.glyphs, perRow, true, false};
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);
+    const TextLayout layout{.sheet = &sheet,
+                            .glyphs = nullptr,
+                            .cells = sheet.font.glyphs,
+                            .perRow = perRow,
+                            .arrangement = Arrangement::Grid,
+                            .colour = false};
     writeTextLayout(layout, font.name);
     return 0;
 }

@@ -1,5 +1,5 @@
 #include "cellfit-sheet/comparison.h"
-#include "cellfit-sheet/sheet_run.h"
+#include "cellfit-sheet/options.h"
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 
@@ -7,15 +7,19 @@ namespace cellfit {
 
 // -t --compare old new: the comparison in a grid on standard output, what was lost in red
 // or in shades.
-int drawTextComparison(const SheetRun& run) {
-    const Comparison comparison = comparedFonts(run);
+int drawTextComparison(const SheetOptions& options) {
+    const Comparison comparison = comparedFonts(options);
     const Sheet& sheet = comparison.sheet;
     const std::size_t perRow =
-        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, true);
-    const TextLayout layout{&sheet, nullptr, sheet.font.glyphs,
-                            perRow, true,    colourWanted(run.colour)};
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);
+    const TextLayout layout{.sheet = &sheet,
+                            .glyphs = nullptr,
+                            .cells = sheet.font.glyphs,
+                            .perRow = perRow,
+                            .arrangement = Arrangement::Grid,
+                            .colour = colourWanted(options.colour)};
     writeTextLayout(layout, comparison.newName);
-    if (!run.quiet) {
+    if (!options.quiet) {
         // named by both fonts, as the text went to the terminal
         reportComparison(comparison.newName, comparison, comparison.oldName);
     }

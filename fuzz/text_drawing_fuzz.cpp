@@ -99,9 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // every line for the input's own columns; the first few for every width up to 256, so
     // that a row one character too wide is found wherever it is
     for (std::size_t width = 1; width <= 256; ++width) {
-        const std::size_t perRow = cellsPerRow(width, font.width, font.glyphs, grid);
+        const Arrangement arrangement = grid ? Arrangement::Grid : Arrangement::Sample;
+        const std::size_t perRow = cellsPerRow(width, font.width, font.glyphs, arrangement);
         check(perRow >= 1);
-        const TextLayout layout{&sheet, nullptr, font.glyphs, perRow, grid, colour};
+        const TextLayout layout{.sheet = &sheet,
+                                .glyphs = nullptr,
+                                .cells = font.glyphs,
+                                .perRow = perRow,
+                                .arrangement = arrangement,
+                                .colour = colour};
         const std::size_t room = textLineBytes(layout);
         const std::size_t lines = width == columns ? textLines(layout) : 3;
         for (std::size_t line = 0; line < lines && line < textLines(layout); ++line) {

@@ -29,6 +29,10 @@ std::size_t linesPerRow(const TextLayout& layout) {
     return (cellLines(layout) + 1) / 2;
 }
 
+bool isGrid(const TextLayout& layout) {
+    return layout.arrangement == Arrangement::Grid;
+}
+
 std::size_t rows(const TextLayout& layout) {
     return (layout.cells + layout.perRow - 1) / layout.perRow;
 }
@@ -38,7 +42,7 @@ std::size_t rows(const TextLayout& layout) {
 // a sample's rows follow one another as the console shows lines of text, a character
 // taking the last scan line of one row and the first of the next.
 std::size_t rowStride(const TextLayout& layout) {
-    return layout.grid ? 2 * linesPerRow(layout) : cellLines(layout);
+    return isGrid(layout) ? 2 * linesPerRow(layout) : cellLines(layout);
 }
 
 std::size_t hexDigits(std::size_t value) {
@@ -146,9 +150,9 @@ char* putColumnNumbers(const TextLayout& layout, char* out) {
 // The cells of text line `line`: the row's number first, in a grid, then each cell's
 // pixels, two scan lines to a character.
 char* putCells(const TextLayout& layout, std::size_t line, char* at) {
-    const std::size_t inText = layout.grid ? line - 1 : line;
+    const std::size_t inText = isGrid(layout) ? line - 1 : line;
     const std::size_t width = layout.sheet->font.width;
-    if (layout.grid) {
+    if (isGrid(layout)) {
         const std::size_t row = inText / linesPerRow(layout);
         const std::size_t digits = rowDigits(layout);
         at = inText % linesPerRow(layout) == 0 ? putHex(at, row * layout.perRow, digits)
@@ -161,7 +165,7 @@ char* putCells(const TextLayout& layout, std::size_t line, char* at) {
             const Dot bottom = dotAt(layout, 2 * inText + 1, column, bit);
             at = putDots(at, top, bottom, layout.colour);
         }
-        if (layout.grid) {
+        if (isGrid(layout)) {
             *at++ = ' ';
         }
     }
@@ -171,8 +175,8 @@ char* putCells(const TextLayout& layout, std::size_t line, char* at) {
 } // namespace
 
 std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t glyphs,
-                        bool grid) {
-    if (!grid) {
+                        Arrangement arrangement) {
+    if (arrangement != Arrangement::Grid) {
         const std::size_t fit = columns / (glyphWidth == 0 ? 1 : glyphWidth);
         return fit == 0 ? 1 : fit;
     }
@@ -189,7 +193,7 @@ std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t
 }
 
 std::size_t textLines(const TextLayout& layout) {
-    return (layout.grid ? 1 : 0) + (rows(layout) * rowStride(layout) + 1) / 2;
+    return (isGrid(layout) ? 1 : 0) + (rows(layout) * rowStride(layout) + 1) / 2;
 }
 
 std::size_t textLineBytes(const TextLayout& layout) {
@@ -199,7 +203,7 @@ std::size_t textLineBytes(const TextLayout& layout) {
 
 std::size_t drawTextLine(const TextLayout& layout, std::size_t line, char* out) {
     char* at = out;
-    if (layout.grid && line == 0) {
+    if (isGrid(layout) && line == 0) {
         at = putColumnNumbers(layout, at);
     } else {
         at = putCells(layout, line, at);

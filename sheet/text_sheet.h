@@ -12,19 +12,26 @@ namespace cellfit {
 // A cell that shows no glyph: past the end of a sample's line.
 constexpr std::uint32_t blankCell = UINT32_MAX;
 
+// How the cells are set out.
+enum class Arrangement : unsigned char {
+    Sample, // one after another, as the console shows a text
+    Grid,   // hex numbers along the top and the left, a space between cells
+};
+
 struct TextLayout {
     const Sheet* sheet;          // the font, or the comparison, and how its cells align
     const std::uint32_t* glyphs; // the glyph in each cell, or blankCell; null: glyph i in cell i
     std::size_t cells;
     std::size_t perRow; // cells to a row
-    bool grid;          // hex numbers along the top and the left, a space between cells
-    bool colour;        // ANSI red for what a comparison lost; else marks of their own
+    Arrangement arrangement;
+    bool colour; // ANSI red for what a comparison lost; else marks of their own
 };
 
 // The cells of `glyphWidth` pixels that fit `columns` characters: in a grid of `glyphs`, the
 // largest power of two, so that the numbers read as a table, beside row numbers as wide as
 // they need; in a sample, as many as fit.
-std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t glyphs, bool grid);
+std::size_t cellsPerRow(std::size_t columns, std::size_t glyphWidth, std::size_t glyphs,
+                        Arrangement arrangement);
 
 // The text's lines.
 std::size_t textLines(const TextLayout& layout);

@@ -1,4 +1,4 @@
-// cellfit-psf's run: what its command line asked for, and the buffers it keeps for the
+// cellfit-psf's options: what its command line asked for, and the buffers it keeps for the
 // whole run.
 #pragma once
 
@@ -13,24 +13,24 @@
 
 namespace cellfit {
 
-// The run's arguments, read from the command line.
-struct PsfRun {
-    bool quiet;
-    bool force;
-    bool info;
-    bool aligned;            // --align was given
-    bool extend;             // line drawing extended as the font grows
-    unsigned codepageHeight; // -8, -14 or -16: the font of a codepage file to take
-    Alignment alignment;
-    Scale scale;       // --scale
-    ScreenSize screen; // -i --screen: the screen to fit the font to
-    const char* infile;
-    const char* outfile;
-    const char* heightText;
+// What the command line asked for.
+struct PsfOptions {
+    bool quiet = false;
+    bool force = false;
+    bool info = false;           // -i: the font described, nothing written
+    bool aligned = false;        // --align was given
+    bool extend = true;          // line drawing extended as the font grows
+    unsigned codepageHeight = 0; // -8, -14 or -16: the font of a codepage file to take
+    Alignment alignment = Alignment::Top;
+    Scale scale{1, 1};       // --scale
+    ScreenSize screen{0, 0}; // -i --screen: the screen to fit the font to
+    const char* infile = nullptr;
+    const char* outfile = nullptr;    // not with -i
+    const char* heightText = nullptr; // not with -i
 };
 
-// The run's arguments; a wrong command line, --help and --version end the run.
-PsfRun readArguments(int argc, char* argv[]);
+// The options; a wrong command line, --help and --version end the run.
+PsfOptions readArguments(int argc, char* argv[]);
 
 // The new font is held to the bound it is read back with, packed and unpacked.
 constexpr std::size_t maxOutputBytes = maxFontFileBytes;
