@@ -21,6 +21,8 @@ Message messageFor(OutputStep step, bool replacing) {
             return Message::CannotCreate;
         }
         return directoryRefused(errno) ? Message::CannotErase : Message::CannotRecreate;
+    case OutputStep::Permissions:
+        return Message::CannotRecreate;
     case OutputStep::Publish:
         return replacing ? Message::CannotErase : Message::CannotCreate;
     case OutputStep::Close:

@@ -19,6 +19,9 @@ namespace cellfit {
 namespace {
 
 constexpr mode_t plainCreateMode = 0666;
+// A named file that is to keep an old one's permissions is made open to its maker alone,
+// until it has them.
+constexpr mode_t closedCreateMode = 0600;
 constexpr char temporaryPrefix[] = ".cellfit-";
 constexpr int temporaryLetters = 12;
 constexpr int temporaryTries = 100;
@@ -28,10 +31,11 @@ constexpr int temporaryTries = 100;
 // - Closed: nothing of ours exists; `handle` is -1, and `temporary` names nothing of ours
 //   (it is empty, or holds a name tried and not taken).
 // - Unnamed: the file is open on `handle` and has no name at all (O_TMPFILE), so that a
-//   power cut or giving up leaves nothing behind. A file that replaces another has its
-//   permissions from here on, in this state and every later one.
+//   power cut or giving up leaves nothing behind. A file that replaces a regular file has
+//   its permissions before a byte is written, in this state and every later one.
 // - Temporary: the file is open on `handle` under the name in `temporary`, which giving
-//   up removes.
+//   up removes. Made so, a file that replaces a regular file is made open to its maker
+//   alone, and has the old file's permissions before a byte is written.
 // - Published: the file is under `name`; the temporary name is gone. Giving up withdraws a
 //   new name again, and leaves a replaced one holding the whole new output.
 // - Done: published and closed; nothing is left to give up.
@@ -57,7 +61,9 @@ struct NewFile {
     int directory;
     bool directorySyncs; // false where the directory could only be opened as a path
     int handle;
-    bool replacing; // renamed onto `name`, rather than published beside nothing
+    bool replacing;        // renamed onto `name`, rather than published beside nothing
+    OldFile old;           // what `name` held when the run began to replace it
+    struct stat oldStatus; // the old regular file's, whose permissions are kept
     const char* name;
     char temporary[24]; // ".cellfit-" and random letters
 };
@@ -143,8 +149,9 @@ bool takeTemporaryName(NewFile& file, bool (*attempt)(NewFile&)) {
 }
 
 bool openNamedTemporary(NewFile& file) {
-    file.handle = openat(file.directory, file.temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         plainCreateMode);
+    const mode_t mode = file.old == OldFile::Regular ? closedCreateMode : plainCreateMode;
+    file.handle =
+        openat(file.directory, file.temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return file.handle >= 0;
 }
 
@@ -272,8 +279,9 @@ OutputStep make(NewFile& file, bool unnamed, OutputWriter writer, void* context)
     }
     // before a byte is in it, so that not even a temporary name shows the new output to
     // anyone the old file was closed to
-    if (file.replacing && !keepPermissions(file.directory, file.name, file.handle)) {
-        return OutputStep::Create;
+    if (file.old == OldFile::Regular &&
+        !keepPermissions(file.directory, file.name, file.oldStatus, file.handle)) {
+        return OutputStep::Permissions;
     }
     if (!fill(file, writer, context)) {
         return OutputStep::Write;
@@ -288,12 +296,22 @@ bool flushUnsupported(int error) {
 }
 
 OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, void* context) {
-    NewFile file{NewFileState::Closed, -1, true, -1, replacing, lastComponent(path), {}};
+    NewFile file{NewFileState::Closed, -1, true, -1, replacing, OldFile::None, {},
+                 lastComponent(path),  {}};
     if (!openDirectory(path, file)) {
         return OutputStep::Directory;
     }
+    // A symbolic link is replaced by a file made as a new one is: its target is not the old
+    // file, and lends the new one nothing.
+    if (replacing) {
+        file.old = findOldFile(file.directory, file.name, file.oldStatus);
+        if (file.old == OldFile::Unknown) {
+            return giveUp(OutputStep::Permissions, file);
+        }
+    }
     OutputStep made = make(file, true, writer, context);
-    if (made != OutputStep::None && file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
+    if ((made == OutputStep::Create || made == OutputStep::Publish) &&
+        file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
         // Neither way of linking reaches the file: it is written again under a temporary
         // name, as on a file system without unnamed files.
         (void)close(file.handle);

@@ -290,7 +290,8 @@ replacement_faults() {
     answer y
     remember_listing
     while IFS='|' read -r call after error message holds; do
-        cp old.font out.font
+        # a mode that the new file is not made with, so that it is given one
+        cp old.font out.font && chmod 600 out.font
         inject_at "$call" "$after" "error=$error" || return 1
         run_cellfit "$SAMPLE" out.font 14
         if [ "$message" = - ]; then
@@ -314,8 +315,8 @@ openat|O_TMPFILE|EROFS|Cannot erase file|old
 openat|O_TMPFILE|ENOSPC|Cannot re-create file|old
 openat|O_TMPFILE|EMFILE|Cannot re-create file|old
 openat|O_TMPFILE|EOPNOTSUPP|-|new
-getxattr|-|EIO|Cannot re-create file|old
-getxattr|-|EOPNOTSUPP|-|new
+lgetxattr|-|EIO|Cannot re-create file|old
+lgetxattr|-|EOPNOTSUPP|-|new
 fremovexattr|-|EIO|Cannot re-create file|old
 fremovexattr|-|EOPNOTSUPP|-|new
 fchmod|-|EIO|Cannot re-create file|old

@@ -153,6 +153,22 @@ permissions() {
     stat -c '%a %u %g' "$1" && getfacl -cpn "$1"
 }
 
+# link_to MODE OWNER: makes `out` a symbolic link, of OWNER's, to a file of root's of that
+# mode outside the directory, as to a program; its mode, owner, group and bytes, which no
+# run may change, are kept in $link_target.
+link_to() {
+    mkdir -p "$BASE/programs" && rm out || return 1
+    printf 'a program of root' >"$BASE/programs/program"
+    chown 0:0 "$BASE/programs/program" && chmod "$1" "$BASE/programs/program" || return 1
+    ln -s "$BASE/programs/program" out && chown -h "$2" out || return 1
+    link_target=$(target_state)
+}
+
+# The state of link_to's target.
+target_state() {
+    stat -c '%a %u %g' "$BASE/programs/program" && od -An -c "$BASE/programs/program"
+}
+
 @test "a replaced file keeps its mode, owner, group and ACL, for every command, unnamed, named or without /proc" {
     need_root # to give files to other users and groups, and to run as a plain user
     need_strace || return 1
@@ -162,8 +178,10 @@ permissions() {
     nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     member=(setpriv --reuid=65534 --regid=65534 --groups=4242)
     # who runs it; what the directory and the old file are made; what the file is after:
-    # "same" as it was, or its mode, owner and group where they cannot all be kept. 4242 and
-    # 4243 are groups of no one else here.
+    # "same" as it was, or its mode, owner and group where they cannot all be kept, and
+    # where no set-ID or sticky bit is given again. A link's target is not the old file:
+    # what replaces the link is made as a new file is. 4242 and 4243 are groups of no one
+    # else here, 4244 a user of none.
     while IFS='|' read -r who directory file after; do
         for command in $COMMANDS; do
             for path in unnamed named no-proc; do
@@ -183,7 +201,8 @@ permissions() {
                 fi
                 # the old file's ACL read as where /proc is not mounted
                 [ "$path" != no-proc ] ||
-                    runner=("${traced[@]}" -qq -o /dev/null -e trace=getxattr -e inject=getxattr:error=ENOENT "${runner[@]}")
+                    runner=("${traced[@]}" -qq -o /dev/null -e trace=lgetxattr -e inject=lgetxattr:error=ENOENT "${runner[@]}")
+                link_target=
                 printf 'old contents' >out && eval "$file"
                 before=$(permissions out)
                 status=0
@@ -198,7 +217,7 @@ permissions() {
                     [ "$(permissions out)" = "$before" ]
                 else
                     [ "$(stat -c '%a %u %g' out)" = "$after" ] && [ "$(getfacl -cpn out | grep -c .)" = 3 ]
-                fi || {
+                fi && [ "$(target_state 2>/dev/null)" = "$link_target" ] || {
                     echo "$who, $directory, $file: $command, $path; before, then after:"
                     echo "$before" && permissions out
                     return 1
@@ -210,7 +229,7 @@ permissions() {
 root|:|chmod 600 out|same
 root|:|chown 65534:4242 out && chmod 640 out|same
 root|chgrp 4243 . && chmod g+s .|chgrp 4242 out && chmod 664 out|same
-root|chgrp 4243 . && chmod g+s .|chgrp 4243 out && chmod 2660 out|same
+root|chgrp 4243 . && chmod g+s .|chgrp 4243 out && chmod 2660 out|660 0 4243
 root|:|chmod 640 out && setfacl -m u:65534:rw,g:4242:r out|same
 root|setfacl -d -m u:65534:rw,g::r,o::- .|setfacl -b out && chmod 600 out|same
 nobody|:|chown 65534:65534 out && chmod 600 out|same
@@ -219,6 +238,125 @@ member|chgrp 4243 . && chmod g+s .|chown 65534:4242 out && chmod 660 out|same
 nobody|:|chown 65534:65534 out && chmod 640 out && setfacl -m u:0:r out|same
 nobody|:|chown 65534:4242 out && chmod 640 out|600 65534 65534
 nobody|:|chown 65534:4242 out && chmod 654 out|644 65534 65534
+root|:|chmod 4755 out|755 0 0
+root|:|chmod 2755 out|755 0 0
+root|:|chown 65534:4242 out && chmod 6750 out|750 65534 4242
+root|:|chmod 1644 out|644 0 0
+nobody|:|chown 65534:65534 out && chmod 4755 out|755 65534 65534
+nobody|:|chown 65534:65534 out && chmod 2755 out|755 65534 65534
+nobody|:|chown 65534:65534 out && chmod 2644 out|644 65534 65534
+member|:|chown 65534:4242 out && chmod 3664 out|664 65534 4242
+root|chown 4244 .|link_to 4755 4244|644 0 0
+root|chown 4244:4243 . && chmod g+s .|link_to 6750 4244|644 0 4243
+nobody|chown 4244 .|link_to 6777 4244|644 65534 65534
+CASES
+}
+
+# old_file OWNER MODE: `out` made anew as an old file of OWNER's (user:group) with MODE.
+old_file() {
+    rm -f out && printf 'old contents' >out && chown "$1" out && chmod "$2" out
+}
+
+# force_named COMMAND-WORDS...: the next runs make the new file under a temporary name, as
+# on a file system without unnamed files; `out` is made again by $remake after the dry run.
+force_named() {
+    answers=$BASE/yes dry_run "$@" && refuse_unnamed || return 1
+    eval "$remake"
+}
+
+@test "a file that replaces another is made open to no one else, and has its owner, group and mode before a byte is written, for every command" {
+    need_root # to give the old file to another user and group
+    need_strace || return 1
+    setup_outputs
+    # the new file's open: unnamed, or under a temporary name, which is made 0600; the old
+    # file's mode, and the new file's steps: a mode it has already is not given again
+    while IFS='|' read -r path open mode old steps; do
+        for command in $COMMANDS; do
+            mkdir "$WORK/case" && cd "$WORK/case" || return 1
+            command_line "$command" out
+            [ "$command" != psf ] || words=("${words[0]}" -f "${words[@]:1}")
+            remake="old_file 65534:4242 $old"
+            eval "$remake"
+            refused=()
+            [ "$path" = unnamed ] || force_named "${words[@]}" || return 1
+            status=0
+            "${traced[@]}" -qq -o trace -e trace=openat,fchown,fchmod,write "${refused[@]}" \
+                "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+            asked=no
+            [ "$command" != cellfit ] || asked=yes
+            expect_run "$command" out "$asked" - - && check_target file "$command" written &&
+                [ "$(stat -c '%a %u %g' out)" = "$old 65534 4242" ] || { echo "$command, $path"; return 1; }
+            # the line of the new file's open, of its fchown, its fchmod and its first write
+            awk -v open="$open" '
+                !file && index($0, open) && / = [0-9]+$/ {
+                    file = $NF; print NR, "open", $0; next }
+                file && index($0, "fchown(" file ",") == 1 && !owner { owner = 1; print NR, "fchown" }
+                file && index($0, "fchmod(" file ",") == 1 && !mode { mode = 1; print NR, "fchmod" }
+                file && index($0, "write(" file ",") == 1 { print NR, "write"; exit }' trace >steps
+            [ "$(cut -d' ' -f2 steps | paste -sd' ')" = "$steps" ] &&
+                grep -q "^[0-9]* open .*, $mode) = [0-9]*$" steps ||
+                { echo "$command, $path:"; cat steps; cat trace; return 1; }
+            cd "$WORK" && rm -rf case
+        done
+    done <<'CASES'
+unnamed|O_TMPFILE|0666|640|open fchown fchmod write
+named|O_EXCL|0600|640|open fchown fchmod write
+unnamed|O_TMPFILE|0666|644|open fchown write
+named|O_EXCL|0600|600|open fchown write
+CASES
+}
+
+@test "where every change of mode is refused, a mode already right is kept and one that would be narrowed keeps the old file, for every command" {
+    need_root # to run as a plain user
+    need_strace || return 1
+    setup_outputs
+    as_nobody || return 1
+    nobody=("${runner[@]}")
+    # who runs it, the error every chmod gives, the path, the old file's mode; then the new
+    # file's mode, or the companions' reason where the old file is kept (cellfit says
+    # "Cannot re-create file"). An unnamed file is made with the mode of a new one (644
+    # here), a temporary name 600; a mode that cannot be given is taken only where it opens
+    # the file to no more than the old one did.
+    while IFS='|' read -r who error path mode after; do
+        for command in $COMMANDS; do
+            mkdir "$WORK/case" && cd "$WORK/case" && chmod 777 . || return 1
+            command_line "$command" out
+            [ "$command" != psf ] || words=("${words[0]}" -f "${words[@]:1}")
+            runner=()
+            owner=0:0
+            [ "$who" = root ] || { runner=("${nobody[@]}") && owner=65534:65534; }
+            remake="old_file $owner $mode"
+            eval "$remake"
+            refused=()
+            [ "$path" = unnamed ] || force_named "${runner[@]}" "${words[@]}" || return 1
+            runner=("${traced[@]}" -qq -o /dev/null -e trace=openat,chmod,fchmod,fchmodat
+                -e inject=chmod,fchmod,fchmodat:error="$error" "${refused[@]}" "${runner[@]}")
+            status=0
+            "${runner[@]}" "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
+            asked=no
+            [ "$command" != cellfit ] || asked=yes
+            if [[ $after == [0-7]* ]]; then
+                expect_run "$command" out "$asked" - - && check_target file "$command" written &&
+                    [ "$(stat -c '%a %u %g' out)" = "$after ${owner/:/ }" ]
+            else
+                expect_run "$command" out "$asked" "Cannot re-create file" "$after" &&
+                    [ "$(cat out)" = "old contents" ] && [ "$(file_mode out)" = "$mode" ] &&
+                    [ "$(listing)" = "$(printf 'expected-stderr\nout\nstderr\nstdout')" ]
+            fi || { echo "$who, $error, $path, $mode: $command"; listing; return 1; }
+            cd "$WORK" && rm -rf case
+        done
+    done <<'CASES'
+root|EPERM|unnamed|644|644
+root|ENOSYS|unnamed|644|644
+root|EPERM|unnamed|600|Operation not permitted
+root|ENOSYS|unnamed|600|Function not implemented
+root|EPERM|unnamed|664|644
+root|EPERM|named|600|600
+root|ENOSYS|named|600|600
+root|EPERM|named|644|600
+nobody|EPERM|unnamed|644|644
+nobody|ENOSYS|unnamed|600|Function not implemented
+nobody|EPERM|named|600|600
 CASES
 }
 
