@@ -190,18 +190,23 @@ os.execv(sys.argv[1], sys.argv[1:])'
     [ "$(ls -A "$path")" = o ]
 }
 
-@test "a symbolic link as the output file is replaced itself, its target left alone" {
+@test "a symbolic link as the output file is replaced by a new file, its target left alone" {
     setup_old_font
     mkdir elsewhere
     mv out.font elsewhere/target.font
+    chmod 4700 elsewhere/target.font
     ln -s elsewhere/target.font out.font
     answer y
     remember_listing
+    umask 027
     run_cellfit "$SAMPLE" out.font 14
     expect 0 "$BANNER" "$(input_height 16)" "$(question out.font)" "$CREATED"
     [ ! -L out.font ]
     replaced_by new.font
+    # the mode a new file gets, not the target's, which is as it was
+    [ "$(file_mode out.font)" = 640 ]
     same_bytes old.font elsewhere/target.font
+    [ "$(file_mode elsewhere/target.font)" = 4700 ]
 }
 
 @test "on a terminal the question shows before the wait, and the line end decides" {
