@@ -5,6 +5,7 @@
 #include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 #include "companion/report.h"
+#include "psf/unicode_table.h"
 #include "sheet/sheet.h"
 
 #include <cstdint>
@@ -13,12 +14,19 @@
 namespace cellfit {
 namespace {
 
-// A sample's characters, one a cell.
+// A sample's characters, one a cell, and the glyph of each code point of its font.
 constexpr std::size_t maxSampleCells = 4096;
 std::uint32_t sampleCells[maxSampleCells];
+GlyphIndex sampleFontTable;
 
-// "NAME: no glyph for U+4E2D U+6587; drawn blank", when the font lacked any.
+// "NAME: no glyph for U+4E2D U+6587; drawn blank", when the font lacked any, and
+// "NAME: 3 bytes of the sample are no UTF-8 character; drawn blank", when the text had any.
 void reportMissing(const char* name, const SampleMissing& missing) {
+    const char* drawn = missing.replaced ? "as its replacement glyph" : "blank";
+    if (missing.notUtf8 != 0) {
+        report(name, "%zu %s of the sample %s no UTF-8 character; drawn %s", missing.notUtf8,
+               missing.notUtf8 == 1 ? "byte" : "bytes", missing.notUtf8 == 1 ? "is" : "are", drawn);
+    }
     if (missing.count == 0) {
         return;
     }
@@ -29,8 +37,7 @@ void reportMissing(const char* name, const SampleMissing& missing) {
             codes + used, sizeof codes - used, "%sU+%04X", i == 0 ? "" : " ", missing.codes[i]));
     }
     const char* more = missing.count > SampleMissing::kept ? " and more" : "";
-    report(name, "no glyph for %s%s; drawn %s", codes, more,
-           missing.replaced ? "as its replacement glyph" : "blank");
+    report(name, "no glyph for %s%s; drawn %s", codes, more, drawn);
 }
 
 } // namespace
@@ -41,10 +48,14 @@ int drawSample(const SheetOptions& options) {
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Sample);
+    const bool hasTable = font.isPsf && font.psf.hasTable;
+    if (hasTable) {
+        indexGlyphs(font.psf, sampleFontTable);
+    }
     SampleMissing missing{};
     const std::size_t cells =
-        layOutSample(font.isPsf ? &font.psf : nullptr, font.glyphs.glyphs, options.sample, perRow,
-                     sampleCells, maxSampleCells, missing);
+        layOutSample(hasTable ? &sampleFontTable : nullptr, font.glyphs.glyphs, options.sample,
+                     perRow, sampleCells, maxSampleCells, missing);
     const TextLayout layout{.sheet = &sheet,
                             .glyphs = sampleCells,
                             .cells = cells,

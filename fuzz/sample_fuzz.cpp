@@ -1,6 +1,7 @@
 // What must hold for any sample text and font: each character of the text, up to its first
 // line end, is laid out as the glyph the font's table gives it (the first glyph whose entry
-// holds it), or the glyph of U+FFFD, or blank, where none does; without a table, each byte
+// holds it), or the glyph of U+FFFD, or blank, where none does, as bytes that are no UTF-8
+// character are; without a table, each byte
 // is its glyph where the font has that many. No cell is laid out past the room given, and
 // every cell is a glyph of the font or blank. The text is read and the table walked here
 // on their own, from UTF-8 and the format; where either holds bytes of no known meaning,
@@ -67,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t room = 256;
     std::vector<std::uint32_t> cells(room);
     SampleMissing missing{};
-    const std::size_t count = layOutSample(isPsf ? &font : nullptr, glyphs, text.c_str(), perRow,
+    static GlyphIndex table;
+    const bool indexed = isPsf && font.hasTable;
+    if (indexed) {
+        indexGlyphs(font, table);
+    }
+    const std::size_t count = layOutSample(indexed ? &table : nullptr, glyphs, text.c_str(), perRow,
                                            cells.data(), room, missing);
     check(count <= room);
     for (std::size_t i = 0; i < count; ++i) {
@@ -93,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         if (!oracle::utf8Character(at, end, code)) {
-            return 0; // how many bytes a bad character takes is the reader's own choice
+            // drawn as no other character; how many bytes it takes is the reader's own choice
+            check(cells[cell] == replacement && missing.notUtf8 != 0);
+            return 0;
         }
         std::uint32_t glyph = 0;
         const Lookup lookup = glyphFor(entries, code, glyph);

@@ -76,24 +76,31 @@ bool entryHasSequence(const PsfFont& font, const unsigned char* entry, std::size
     return codes.at != codes.end && *codes.at == psf2SequenceStart;
 }
 
-bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph) {
+void indexGlyphs(const PsfFont& font, GlyphIndex& index) {
+    std::memset(index.glyphAfter, 0, sizeof index.glyphAfter);
     if (!font.hasTable) {
-        return false;
+        return;
     }
     const unsigned char* entry = font.rest;
     const unsigned char* end = font.rest + font.tableBytes;
     for (std::size_t g = 0; g < font.glyphs; ++g) {
         const std::size_t bytes = entryLength(font, entry, end);
         EntryCodes codes = entryCodesOf(font, entry, bytes);
-        for (std::uint32_t next = 0; nextEntryCode(codes, next);) {
-            if (next == code) {
-                glyph = g;
-                return true;
+        for (std::uint32_t code = 0; nextEntryCode(codes, code);) {
+            if (code < indexedCodes && index.glyphAfter[code] == 0) {
+                index.glyphAfter[code] = static_cast<std::uint32_t>(g + 1);
             }
         }
         entry += bytes;
     }
-    return false;
+}
+
+bool glyphOfCode(const GlyphIndex& index, std::uint32_t code, std::size_t& glyph) {
+    if (code >= indexedCodes || index.glyphAfter[code] == 0) {
+        return false;
+    }
+    glyph = index.glyphAfter[code] - 1;
+    return true;
 }
 
 } // namespace cellfit

@@ -46,7 +46,20 @@ bool nextEntryCode(EntryCodes& codes, std::uint32_t& code);
 // True when the entry at `entry` (`bytes` long) maps a sequence to its glyph too.
 bool entryHasSequence(const PsfFont& font, const unsigned char* entry, std::size_t bytes);
 
-// The first glyph whose entry holds `code`; false when none does, or the font has no table.
-bool glyphOfCode(const PsfFont& font, std::uint32_t code, std::size_t& glyph);
+// Each code point's glyph in a font, found by one walk of its table, so that a text is
+// looked up in time of its length, not walked through the whole table for each character.
+// Only a character UTF-8 can hold is looked up (up to U+10FFFF); a code past it, which
+// setfont reads in a table, names nothing typed.
+constexpr std::size_t indexedCodes = 0x110000;
+struct GlyphIndex {
+    std::uint32_t glyphAfter[indexedCodes]; // the glyph of each code point plus 1; 0 for none
+};
+
+// Fills `index` from the table of `font`: each code point's glyph is the first whose entry
+// holds it before any sequence. Nothing is found in a font without a table.
+void indexGlyphs(const PsfFont& font, GlyphIndex& index);
+
+// The glyph `index` has for `code` into `glyph`; false when it has none.
+bool glyphOfCode(const GlyphIndex& index, std::uint32_t code, std::size_t& glyph);
 
 } // namespace cellfit

@@ -143,17 +143,27 @@ TEST(UnicodeTable, ACodesGlyphIsTheFirstWhoseEntryHoldsItBeforeAnySequence) {
         std::size_t glyph;
     } cases[] = {
         {0x41, true, 0}, {0xE9, true, 1}, {0x42, true, 1}, {0x43, true, 3}, {0x44, false, 0}};
+    static GlyphIndex index;
+    indexGlyphs(font, index);
     for (const auto& each : cases) {
         std::size_t glyph = 99;
-        EXPECT_EQ(glyphOfCode(font, each.code, glyph), each.found) << each.code;
+        EXPECT_EQ(glyphOfCode(index, each.code, glyph), each.found) << each.code;
         if (each.found) {
             EXPECT_EQ(glyph, each.glyph) << each.code;
         }
     }
     PsfFont without = font;
     without.hasTable = false;
+    indexGlyphs(without, index);
     std::size_t glyph = 0;
-    EXPECT_FALSE(glyphOfCode(without, 0x41, glyph));
+    EXPECT_FALSE(glyphOfCode(index, 0x41, glyph));
+    // past what UTF-8 holds, which setfont reads in a table, nothing is found
+    const Bytes beyond = psf2("\xF4\x90\x80\x80\xFF"
+                              "\xF4\x8F\xBF\xBF\xFF");
+    indexGlyphs(withTable(PsfVersion::Psf2, 2, beyond), index);
+    EXPECT_FALSE(glyphOfCode(index, 0x110000, glyph));
+    EXPECT_TRUE(glyphOfCode(index, 0x10FFFF, glyph));
+    EXPECT_EQ(glyph, 1U);
 }
 
 } // namespace

@@ -21,13 +21,13 @@ void noteMissing(SampleMissing& missing, std::uint32_t code) {
 
 } // namespace
 
-std::size_t layOutSample(const PsfFont* psf, std::size_t glyphs, const char* text,
+std::size_t layOutSample(const GlyphIndex* table, std::size_t glyphs, const char* text,
                          std::size_t perRow, std::uint32_t* cells, std::size_t room,
                          SampleMissing& missing) {
-    missing = SampleMissing{{}, 0, false};
+    missing = SampleMissing{{}, 0, 0, false};
     std::size_t replacement = 0;
-    const bool hasTable = psf != nullptr && psf->hasTable;
-    const bool replaces = hasTable && glyphOfCode(*psf, 0xFFFD, replacement);
+    const bool hasTable = table != nullptr;
+    const bool replaces = hasTable && glyphOfCode(*table, 0xFFFD, replacement);
     missing.replaced = replaces;
     std::size_t count = 0;
     bool lineEnded = true; // at the start of a row that a line end began
@@ -49,7 +49,13 @@ std::size_t layOutSample(const PsfFont* psf, std::size_t glyphs, const char* tex
         at += read.length;
         const std::uint32_t code = read.code;
         std::size_t glyph = code;
-        const bool found = hasTable ? glyphOfCode(*psf, code, glyph) : glyph < glyphs;
+        if (!read.valid) {
+            // never another character: the console's replacement, as for one it lacks
+            missing.notUtf8 += read.length;
+            cells[count++] = static_cast<std::uint32_t>(replaces ? replacement : blankCell);
+            continue;
+        }
+        const bool found = hasTable ? glyphOfCode(*table, code, glyph) : glyph < glyphs;
         if (!found) {
             noteMissing(missing, code);
             glyph = replaces ? replacement : blankCell;

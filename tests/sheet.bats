@@ -615,6 +615,36 @@ for pair in range(8):
     expected.append(line.rstrip())
 assert text == expected, (text, expected)
 PY
+    # bytes that are no UTF-8 character, an overlong U+0000, a surrogate, past U+10FFFF, a
+    # character cut short, are drawn as the replacement glyph, which these fonts lack, and
+    # told, never as the character they would have been, even where setfont reads the table
+    # to give that one a glyph (glyph 1 of the utf8 fixtures)
+    while IFS='|' read -r font sample said; do
+        printf -v sample "$sample"
+        COLUMNS=80 "$CELLFIT_SHEET" --sample "$sample" "fx/$font.psf" >text 2>stderr
+        [ "$(cat stderr)" = "cellfit-sheet: fx/$font.psf: $said; drawn blank" ] ||
+            { echo "[$sample]"; cat stderr; return 1; }
+        [ -z "$(tr -d ' \n' <text)" ] || { echo "[$sample]"; cat text; return 1; }
+    done <<'CASES'
+psf2-w8|\xe0\x80\x80|3 bytes of the sample are no UTF-8 character
+psf2-w8|\xed\xa0\x80|3 bytes of the sample are no UTF-8 character
+psf2-w8|\xf4\x90\x80\x80|4 bytes of the sample are no UTF-8 character
+psf2-w8|\xc3|1 byte of the sample is no UTF-8 character
+psf2-utf8-surrogate|\xed\xa0\x80|3 bytes of the sample are no UTF-8 character
+psf2-utf8-past-max|\xf4\x90\x80\x80|4 bytes of the sample are no UTF-8 character
+psf2-utf8-overlong|\xc1\xa1|2 bytes of the sample are no UTF-8 character
+CASES
+    # where the font has a replacement glyph (U+FFFD, glyph 5 here), each is drawn as it
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import psffont
+sys.stdout.buffer.write(psffont.with_entry(psffont.psf2(table=True), 5, "\uFFFD".encode()))' \
+        "$SOURCE_DIR/tests" >replacing.psf
+    COLUMNS=80 "$CELLFIT_SHEET" --sample $'\uFFFD\uFFFD\uFFFD!' replacing.psf >replaced.text
+    COLUMNS=80 "$CELLFIT_SHEET" --sample $'\xe0\x80\x80!' replacing.psf >text 2>stderr
+    [ "$(cat stderr)" = "cellfit-sheet: replacing.psf: 3 bytes of the sample are no UTF-8 character; drawn as its replacement glyph" ]
+    cmp replaced.text text
     # without a table, a byte is the glyph of its number, of those the font has: of 250, 0xF9
     # is the last, and from 0xFA on it has none: each is told, and drawn blank
     python3 -c '
