@@ -46,19 +46,19 @@ bool isCodepageHeight(unsigned height) {
 
 PsfFont codepageFont(const unsigned char* bytes, unsigned height) {
     const unsigned char* glyphs = bytes + glyphsAt(height);
-    return PsfFont{PsfVersion::Psf1,
-                   codepageGlyphs,
-                   codepageWidth,
-                   height,
-                   1,
-                   false,
-                   psf1Header,
-                   sizeof psf1Header,
-                   glyphs,
-                   glyphs + codepageGlyphs * height,
-                   0,
-                   0,
-                   false};
+    return PsfFont{.version = PsfVersion::Psf1,
+                   .glyphs = codepageGlyphs,
+                   .width = codepageWidth,
+                   .height = height,
+                   .lineBytes = 1,
+                   .hasTable = false,
+                   .header = psf1Header,
+                   .headerBytes = sizeof psf1Header,
+                   .glyphTable = glyphs,
+                   .rest = glyphs + codepageGlyphs * height,
+                   .restBytes = 0,
+                   .tableBytes = 0,
+                   .unknownMode = false};
 }
 
 } // namespace cellfit

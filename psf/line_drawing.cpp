@@ -19,17 +19,36 @@ enum class Drawing : unsigned char {
 
 struct Rule {
     Drawing drawing;
-    unsigned char upperEighths; // TwoParts: the upper part's share of the cell
-    bool upperLit;              // TwoParts: whether each part is ink or blank
-    bool lowerLit;
+    unsigned char upperEighths = 0; // TwoParts: the upper part's share of the cell
+    bool upperLit = false;          // TwoParts: whether each part is ink or blank
+    bool lowerLit = false;
 };
 
-constexpr Rule blank{Drawing::Blank, 0, false, false};
-constexpr Rule edges{Drawing::Edges, 0, false, false};
-constexpr Rule shade{Drawing::Shade, 0, false, false};
+constexpr Rule blank{.drawing = Drawing::Blank};
+constexpr Rule edges{.drawing = Drawing::Edges};
+constexpr Rule shade{.drawing = Drawing::Shade};
 
-constexpr Rule twoParts(unsigned char upperEighths, bool upperLit, bool lowerLit) {
-    return Rule{Drawing::TwoParts, upperEighths, upperLit, lowerLit};
+// Two parts split at `upperEighths` of the cell: ink in the upper one and blank below, blank
+// above and ink below, or ink in both (the quadrants of three, and the two diagonal ones).
+constexpr Rule inkAbove(unsigned char upperEighths) {
+    return Rule{.drawing = Drawing::TwoParts,
+                .upperEighths = upperEighths,
+                .upperLit = true,
+                .lowerLit = false};
+}
+
+constexpr Rule inkBelow(unsigned char upperEighths) {
+    return Rule{.drawing = Drawing::TwoParts,
+                .upperEighths = upperEighths,
+                .upperLit = false,
+                .lowerLit = true};
+}
+
+constexpr Rule inkInBoth(unsigned char upperEighths) {
+    return Rule{.drawing = Drawing::TwoParts,
+                .upperEighths = upperEighths,
+                .upperLit = true,
+                .lowerLit = true};
 }
 
 bool sameRule(const Rule& a, const Rule& b) {
@@ -41,38 +60,38 @@ bool sameRule(const Rule& a, const Rule& b) {
 // the quadrants are two parts one above the other; the full block, the left and right
 // eighths and halves are one line repeated, which their edges carry on.
 constexpr Rule blockRules[32] = {
-    twoParts(4, true, false), // ▀ upper half
-    twoParts(7, false, true), // ▁ lower one eighth
-    twoParts(6, false, true), // ▂
-    twoParts(5, false, true), // ▃
-    twoParts(4, false, true), // ▄ lower half
-    twoParts(3, false, true), // ▅
-    twoParts(2, false, true), // ▆
-    twoParts(1, false, true), // ▇ lower seven eighths
-    edges,                    // █
-    edges,                    // ▉
-    edges,                    // ▊
-    edges,                    // ▋
-    edges,                    // ▌
-    edges,                    // ▍
-    edges,                    // ▎
-    edges,                    // ▏
-    edges,                    // ▐
-    shade,                    // ░
-    shade,                    // ▒
-    shade,                    // ▓
-    twoParts(1, true, false), // ▔ upper one eighth
-    edges,                    // ▕
-    twoParts(4, false, true), // ▖ quadrant lower left
-    twoParts(4, false, true), // ▗ lower right
-    twoParts(4, true, false), // ▘ upper left
-    twoParts(4, true, true),  // ▙
-    twoParts(4, true, true),  // ▚
-    twoParts(4, true, true),  // ▛
-    twoParts(4, true, true),  // ▜
-    twoParts(4, true, false), // ▝ upper right
-    twoParts(4, true, true),  // ▞
-    twoParts(4, true, true),  // ▟
+    inkAbove(4),  // ▀ upper half
+    inkBelow(7),  // ▁ lower one eighth
+    inkBelow(6),  // ▂
+    inkBelow(5),  // ▃
+    inkBelow(4),  // ▄ lower half
+    inkBelow(3),  // ▅
+    inkBelow(2),  // ▆
+    inkBelow(1),  // ▇ lower seven eighths
+    edges,        // █
+    edges,        // ▉
+    edges,        // ▊
+    edges,        // ▋
+    edges,        // ▌
+    edges,        // ▍
+    edges,        // ▎
+    edges,        // ▏
+    edges,        // ▐
+    shade,        // ░
+    shade,        // ▒
+    shade,        // ▓
+    inkAbove(1),  // ▔ upper one eighth
+    edges,        // ▕
+    inkBelow(4),  // ▖ quadrant lower left
+    inkBelow(4),  // ▗ lower right
+    inkAbove(4),  // ▘ upper left
+    inkInBoth(4), // ▙
+    inkInBoth(4), // ▚
+    inkInBoth(4), // ▛
+    inkInBoth(4), // ▜
+    inkAbove(4),  // ▝ upper right
+    inkInBoth(4), // ▞
+    inkInBoth(4), // ▟
 };
 
 constexpr std::uint32_t boxDrawingFirst = 0x2500;

@@ -24,7 +24,7 @@ void noteMissing(SampleMissing& missing, std::uint32_t code) {
 std::size_t layOutSample(const GlyphIndex* table, std::size_t glyphs, const char* text,
                          std::size_t perRow, std::uint32_t* cells, std::size_t room,
                          SampleMissing& missing) {
-    missing = SampleMissing{{}, 0, 0, false};
+    missing = SampleMissing{.codes = {}, .count = 0, .notUtf8 = 0, .replaced = false};
     std::size_t replacement = 0;
     const bool hasTable = table != nullptr;
     const bool replaces = hasTable && glyphOfCode(*table, 0xFFFD, replacement);
