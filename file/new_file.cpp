@@ -312,8 +312,9 @@ OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, v
     OutputStep made = make(file, true, writer, context);
     if ((made == OutputStep::Create || made == OutputStep::Publish) &&
         file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
-        // Neither way of linking reaches the file: it is written again under a temporary
-        // name, as on a file system without unnamed files.
+        // Neither way of linking reaches the file (a refusal of the old file's permissions
+        // is no such failure): it is written again under a temporary name, as on a file
+        // system without unnamed files.
         (void)close(file.handle);
         file.handle = -1;
         file.state = NewFileState::Closed;

@@ -18,8 +18,8 @@ bool writeByteSpan(int handle, void* span);
 // Makes `path` hold exactly what `writer` puts out. `exists` is what the existence test
 // found. By what `path` names, links followed:
 // - nothing: a new file, published without replacing anything (writeNewFile);
-// - a regular file: replaced by a new file (a link is replaced itself, its target left
-//   alone);
+// - a regular file: replaced by a new file with its permissions; a link to one is replaced
+//   itself, by a file made as a new one is, its target left alone;
 // - a FIFO, a device or a socket: written straight into, never removed or renamed over;
 // - a directory: refused.
 OutputStep writeOutput(const char* path, bool exists, OutputWriter writer, void* context);
