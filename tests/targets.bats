@@ -180,8 +180,8 @@ target_state() {
     # who runs it; what the directory and the old file are made; what the file is after:
     # "same" as it was, or its mode, owner and group where they cannot all be kept, and
     # where no set-ID or sticky bit is given again. A link's target is not the old file:
-    # what replaces the link is made as a new file is. 4242 and 4243 are groups of no one
-    # else here, 4244 a user of none.
+    # what replaces the link is made as a new file is ("as-new": as a file the user makes
+    # there). 4242 and 4243 are groups of no one else here, 4244 a user of none.
     while IFS='|' read -r who directory file after; do
         for command in $COMMANDS; do
             for path in unnamed named no-proc; do
@@ -191,6 +191,9 @@ target_state() {
                 [ "$command" != psf ] || words=("${words[0]}" -f "${words[@]:1}")
                 runner=()
                 [ "$who" = root ] || eval "runner=(\"\${$who[@]}\")"
+                if [ "$after" = as-new ]; then
+                    "${runner[@]}" touch fresh && as_new=$(permissions fresh) && rm fresh || return 1
+                fi
                 refused=()
                 if [ "$path" = named ]; then
                     printf 'old contents' >out && eval "$file"
@@ -215,6 +218,8 @@ target_state() {
                 }
                 if [ "$after" = same ]; then
                     [ "$(permissions out)" = "$before" ]
+                elif [ "$after" = as-new ]; then
+                    [ "$(permissions out)" = "$as_new" ]
                 else
                     [ "$(stat -c '%a %u %g' out)" = "$after" ] && [ "$(getfacl -cpn out | grep -c .)" = 3 ]
                 fi && [ "$(target_state 2>/dev/null)" = "$link_target" ] || {
@@ -249,6 +254,8 @@ member|:|chown 65534:4242 out && chmod 3664 out|664 65534 4242
 root|chown 4244 .|link_to 4755 4244|644 0 0
 root|chown 4244:4243 . && chmod g+s .|link_to 6750 4244|644 0 4243
 nobody|chown 4244 .|link_to 6777 4244|644 65534 65534
+root|chown 4244 . && setfacl -d -m u:65534:rw,g::r,o::- .|link_to 4755 4244|as-new
+member|chown 4244:4243 . && chmod g+s . && setfacl -d -m g:4242:rw .|link_to 6777 4244|as-new
 CASES
 }
 
