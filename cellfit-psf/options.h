@@ -6,7 +6,7 @@
 #include "companion/font_file.h"
 #include "font/alignment.h"
 #include "font/scale.h"
-#include "gzip/gzip_data.h"
+#include "unpack/unpack.h"
 
 #include <cstddef>
 #include <cstdint>

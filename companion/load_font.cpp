@@ -4,6 +4,7 @@
 #include "companion/report.h"
 #include "companion/stream_names.h"
 #include "psf/codepage.h"
+#include "unpack/unpack.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,10 +25,10 @@ constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 
                                 "with -16, -14 or -8";
 
 // Where setfont finds a font by its name, after the name as it is: the current directory,
-// then its own; and the endings it tries there, each as it is and packed.
+// then its own; and the endings it tries there, each as it is and with each packing's
+// ending, None's first.
 constexpr const char* fontDirectories[] = {".", "/usr/share/consolefonts"};
 constexpr const char* fontEndings[] = {"", ".psfu", ".psf", ".cp", ".fnt"};
-constexpr const char* packedEndings[] = {"", ".gz", ".bz2", ".xz", ".zst"};
 constexpr char lookedFor[] = "no such font here or in /usr/share/consolefonts, as named or with "
                              ".psfu, .psf, .cp or .fnt, and .gz, .bz2, .xz or .zst";
 
@@ -42,7 +43,8 @@ bool findIn(const char* directory, std::size_t directoryLength, const char* name
             char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
     const int shownLength = directoryLength < PATH_MAX ? static_cast<int>(directoryLength) : 0;
     for (const char* ending : fontEndings) {
-        for (const char* packed : packedEndings) {
+        for (std::size_t packing = 0; packing < packingCount; ++packing) {
+            const char* packed = packingEnding(static_cast<Packing>(packing));
             const int length = std::snprintf(foundPath, sizeof foundPath, "%.*s/%s%s%s",
                                              shownLength, directory, name, ending, packed);
             if (length > 0 && static_cast<std::size_t>(length) < sizeof foundPath &&

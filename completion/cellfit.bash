@@ -3,18 +3,21 @@
 # height operand, and for a font, the files here and the names of the fonts in
 # /usr/share/consolefonts, as setfont finds them.
 
+# The endings of the packings the companions read, in their order (a unit test holds them to
+# the companions' own table).
+_cellfit_packed_endings=".gz .bz2 .xz .zst"
+
 # The names the fonts in the console-font directory are found by: each file's name without
-# its endings (.psfu, .psf, .cp, .fnt, and .gz, .bz2, .xz, .zst).
+# its endings (.psfu, .psf, .cp, .fnt, and a packing's).
 _cellfit_font_names() {
-    local dir=/usr/share/consolefonts file name
+    local dir=/usr/share/consolefonts file name ending
     [ -d "$dir" ] || return 0
     for file in "$dir"/"$1"*; do
         [ -f "$file" ] || continue
         name=${file##*/}
-        name=${name%.gz}
-        name=${name%.bz2}
-        name=${name%.xz}
-        name=${name%.zst}
+        for ending in $_cellfit_packed_endings; do
+            name=${name%"$ending"}
+        done
         name=${name%.psfu}
         name=${name%.psf}
         name=${name%.cp}

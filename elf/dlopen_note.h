@@ -45,12 +45,12 @@ constexpr bool plain(const char* text) {
     return true;
 }
 
-// The JSON of `libraries` into `out` (or counted, where it is null), without its NUL:
+// The JSON of `libraries`, an array of DlopenLibrary, into `out` (or counted, where it is
+// null), without its NUL:
 // [{"feature":"…","description":"…","priority":"…","soname":["…"]},…]
-template <std::size_t Count>
-constexpr std::size_t write(const DlopenLibrary (&libraries)[Count], char* out) {
+template <typename Libraries> constexpr std::size_t write(const Libraries& libraries, char* out) {
     std::size_t at = put(out, 0, "[");
-    for (std::size_t i = 0; i < Count; ++i) {
+    for (std::size_t i = 0; i < std::size(libraries); ++i) {
         const DlopenLibrary& library = libraries[i];
         at = put(out, at, i == 0 ? "{\"feature\":\"" : ",{\"feature\":\"");
         at = put(out, at, library.feature);
@@ -65,7 +65,7 @@ constexpr std::size_t write(const DlopenLibrary (&libraries)[Count], char* out) 
     return put(out, at, "]");
 }
 
-template <std::size_t Count> constexpr bool plain(const DlopenLibrary (&libraries)[Count]) {
+template <typename Libraries> constexpr bool plainLibraries(const Libraries& libraries) {
     return std::all_of(std::begin(libraries), std::end(libraries), [](const DlopenLibrary& each) {
         return plain(each.feature) && plain(each.description) && plain(each.priority) &&
                plain(each.soname);
@@ -83,11 +83,13 @@ template <std::size_t JsonSize> struct DlopenNote {
     char description[noteAligned(JsonSize)];
 };
 
-// The note naming `libraries`, its JSON ended by a NUL, to be placed in section ".note.dlopen":
+// The note naming `libraries` (an array, built or written out), its JSON ended by a NUL, to be
+// placed in section ".note.dlopen":
 //   [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const auto note =
 //       dlopenNote<libraries>();
 template <const auto& libraries> constexpr auto dlopenNote() {
-    static_assert(dlopen_json::plain(libraries), "each field stands in JSON's quotes as it is");
+    static_assert(dlopen_json::plainLibraries(libraries),
+                  "each field stands in JSON's quotes as it is");
     constexpr std::size_t jsonSize = dlopen_json::write(libraries, nullptr) + 1;
     constexpr std::uint32_t fdoDlopenType = 0x407c0c0a;
     DlopenNote<jsonSize> note{4, noteAligned(jsonSize), fdoDlopenType, {'F', 'D', 'O', '\0'}, {}};

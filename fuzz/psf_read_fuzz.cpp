@@ -11,7 +11,7 @@
 #include "font/alignment.h"
 #include "fuzz/check.h"
 #include "gzip/gzip_check.h"
-#include "gzip/gzip_data.h"
+#include "gzip/gzip_header.h"
 #include "psf/psf_font.h"
 #include "unpack/unpack.h"
 
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t count = size;
     // cellfit's own check takes every gzip data that unpacks whole or is cut short
     const bool gzipData = isGzipData(data, size);
-    check(!gzipData || isGzip(data, size));
-    if (isGzip(data, size)) {
+    check(!gzipData || beginsGzipMember(data, size));
+    if (beginsGzipMember(data, size)) {
         std::size_t unpackedSize = 0;
         std::size_t ignored = 0;
         const UnpackResult result =

@@ -37,10 +37,7 @@ bool toolUnpacks(Packing packing, const std::uint8_t* data, std::size_t size,
     const std::string input = scratchPath("packed");
     const std::string output = scratchPath("unpacked");
     harness::writeFile(input, std::string(data, data + size));
-    const char* tool = packing == Packing::Gzip    ? "gzip"
-                       : packing == Packing::Bzip2 ? "bzip2"
-                       : packing == Packing::Xz    ? "xz"
-                                                   : "zstd";
+    const char* tool = packingName(packing); // each packing is named as its tool is called
     char* const argv[] = {const_cast<char*>(tool), const_cast<char*>("-dcq"), nullptr};
     char* const envp[] = {nullptr};
     const int status = harness::runProgram(

@@ -2,7 +2,7 @@
 
 #include "elf/dlopen_note.h"
 #include "elf/loaded_library.h"
-#include "gzip/gzip_data.h"
+#include "gzip/gzip_header.h"
 
 #include <zlib.h>
 
@@ -17,16 +17,13 @@ constexpr DlopenLibrary zlibLibrary[] = {
 [[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
     auto zlibNote = dlopenNote<zlibLibrary>();
 
-constexpr unsigned char magic0 = 0x1F;
-constexpr unsigned char magic1 = 0x8B;
-constexpr unsigned char deflateMethod = 8;
 constexpr unsigned char reservedFlags = 0xE0;
 
 // A gzip member's fixed header, as far as the bytes go, a header cut short included: the
 // magic, the deflate method and no reserved flag.
 bool hasGzipHeader(const unsigned char* bytes, std::size_t size) {
-    return size >= 2 && bytes[0] == magic0 && bytes[1] == magic1 &&
-           (size < 3 || bytes[2] == deflateMethod) && (size < 4 || (bytes[3] & reservedFlags) == 0);
+    return beginsGzipMember(bytes, size) && (size < 3 || bytes[2] == Z_DEFLATED) &&
+           (size < 4 || (bytes[3] & reservedFlags) == 0);
 }
 
 // The few entry points of zlib this needs, found once it is loaded, `Stream` being its

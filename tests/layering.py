@@ -23,11 +23,11 @@ ALLOWED = {
     "psf": ["font", "utf8"],
     "elf": [],
     "gzip": ["elf"],
-    "unpack": ["elf", "gzip/gzip_data.h"],
+    "unpack": ["elf", "gzip/gzip_header.h"],
     "sheet": ["font", "psf", "utf8"],
     "png": ["sheet", "font", "file"],
     "companion": ["font", "file", "overwrite", "psf", "quote", "unpack"],
-    "cellfit-psf": ["companion", "file", "font", "psf", "gzip/gzip_data.h", "unpack/unpack.h"],
+    "cellfit-psf": ["companion", "file", "font", "psf", "unpack/unpack.h"],
     "cellfit-sheet": ["companion", "file", "font", "psf", "quote", "sheet", "png"],
     "tools": ["font"],
 }
@@ -63,10 +63,10 @@ def picture(source):
 
 def main(source):
     # the rule this table exists for: zlib's API never reaches cellfit
-    assert not allowed("app", "gzip/gzip_data.h") and not allowed("app", "companion/report.h")
+    assert not allowed("app", "unpack/unpack.h") and not allowed("app", "companion/report.h")
     # the loader of libraries opened on demand is below both of its users, and needs neither
     assert allowed("gzip", "elf/loaded_library.h") and allowed("unpack", "elf/loaded_library.h")
-    assert not allowed("elf", "gzip/gzip_data.h") and not allowed("elf", "unpack/unpack.h")
+    assert not allowed("elf", "gzip/gzip_check.h") and not allowed("elf", "unpack/unpack.h")
     broken = []
     for folder in ALLOWED:
         for name in sorted(os.listdir(os.path.join(source, folder))):

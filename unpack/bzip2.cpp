@@ -1,7 +1,7 @@
 // bzip2 data through libbz2, loaded when such data comes or is to be made. Its interface is
 // declared here as bzlib.h gives it, and held to that header where the build has it.
 #include "elf/loaded_library.h"
-#include "unpack/libraries.h"
+#include "unpack/packers.h"
 
 #include <climits>
 #include <cstddef>
@@ -86,6 +86,11 @@ CELLFIT_LIBBZ2(CELLFIT_AS_THE_HEADER_DECLARES)
 #endif
 
 } // namespace
+
+bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size) {
+    // "BZh" and the block size, 1 to 9 hundred kB
+    return beginsWith(bytes, size, "BZh", 3) && size > 3 && bytes[3] >= '1' && bytes[3] <= '9';
+}
 
 // Stream after stream, as bzip2 and pbzip2 write them one after another; what follows the
 // last and begins no other is passed over, as bzip2 passes it over.

@@ -1,12 +1,20 @@
-// gzip data through the zlib the program links: member after member, as gzip itself
-// writes files joined.
-#include "gzip/gzip_data.h"
-#include "unpack/libraries.h"
+// gzip data through the zlib the program links: unpacked member after member, as gzip
+// itself writes files joined, and packed as gzip -9n packs, without a name or a time stamp,
+// so that the same bytes always pack the same.
+#include "unpack/packers.h"
 
+#include <climits>
 #include <zlib.h>
 
 namespace cellfit {
 namespace {
+
+constexpr int memoryLevel = 8; // zlib's default
+
+// zlib counts in 32-bit numbers; the buffers here are far smaller than that.
+constexpr unsigned zlibCount(std::size_t size) {
+    return size > UINT_MAX ? UINT_MAX : static_cast<unsigned>(size);
+}
 
 // zlib reads a member's method and flags together, so a member cut short just after a method
 // other than deflate would be told cut short; gzip refuses such a member as soon as it sees
@@ -53,7 +61,7 @@ UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, uns
             if (stream.avail_in == 0) {
                 break;
             }
-            if (!isGzip(stream.next_in, stream.avail_in)) {
+            if (!beginsGzipMember(stream.next_in, stream.avail_in)) {
                 ignoredSize = stream.avail_in;
                 break;
             }
@@ -75,6 +83,32 @@ UnpackResult unpackGzip(const unsigned char* packed, std::size_t packedSize, uns
     }
     inflateEnd(&stream);
     return result;
+}
+
+// The best compression, no name, no time stamp; given at least gzipBound(size) bytes of room.
+PackResult packGzip(const unsigned char* plain, std::size_t size, unsigned char* out,
+                    std::size_t capacity, std::size_t& packedSize) {
+    if (capacity < gzipBound(size)) {
+        return PackResult::TooBig;
+    }
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzipWindowBits, memoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
+        return PackResult::Failed;
+    }
+    // Without a header of its own, zlib writes no name and a time stamp of 0.
+    stream.next_in = const_cast<Bytef*>(plain);
+    stream.avail_in = zlibCount(size);
+    stream.next_out = out;
+    stream.avail_out = zlibCount(gzipBound(size));
+    const int status = deflate(&stream, Z_FINISH);
+    packedSize = stream.total_out;
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        packedSize = 0;
+        return PackResult::Failed;
+    }
+    return PackResult::Done;
 }
 
 } // namespace cellfit

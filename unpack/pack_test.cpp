@@ -1,9 +1,14 @@
-#include "gzip/gzip_data.h"
 #include "unpack/unpack.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <ostream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace cellfit {
@@ -18,8 +23,6 @@ std::vector<unsigned char> sampleBytes(std::size_t size) {
     return bytes;
 }
 
-constexpr Packing packings[] = {Packing::Gzip, Packing::Bzip2, Packing::Xz, Packing::Zstd};
-
 std::vector<unsigned char> packed(Packing packing, const std::vector<unsigned char>& plain,
                                   PackResult& result) {
     std::vector<unsigned char> out(gzipBound(plain.size()) + 1024);
@@ -29,57 +32,147 @@ std::vector<unsigned char> packed(Packing packing, const std::vector<unsigned ch
     return out;
 }
 
-TEST(Pack, EachPackingUnpacksToWhatWasPackedAndIsTheSameEveryTime) {
-    const std::vector<unsigned char> plain = sampleBytes(9000);
-    for (const Packing packing : packings) {
+bool requireAll() {
+    const char* require = std::getenv("CELLFIT_REQUIRE_ALL");
+    return require != nullptr && std::strcmp(require, "1") == 0;
+}
+
+// Every packing, each case of its own, skipped alone where its library is missing (failed,
+// where CELLFIT_REQUIRE_ALL=1 asks that every case run).
+class EachPacking : public testing::TestWithParam<Packing> {
+  protected:
+    void SetUp() override {
         PackResult result = PackResult::Failed;
-        const std::vector<unsigned char> once = packed(packing, plain, result);
+        (void)packed(GetParam(), sampleBytes(16), result);
         if (result == PackResult::NoLibrary) {
-            GTEST_SKIP() << libraryOf(packing) << " is not installed";
+            if (requireAll()) {
+                FAIL() << libraryOf(GetParam()) << " is needed with CELLFIT_REQUIRE_ALL=1";
+            }
+            GTEST_SKIP() << libraryOf(GetParam()) << " is not installed";
         }
-        ASSERT_EQ(result, PackResult::Done) << packingName(packing);
-        EXPECT_EQ(packingOf(once.data(), once.size()), packing);
-        EXPECT_LT(once.size(), plain.size()) << packingName(packing);
-        EXPECT_EQ(packed(packing, plain, result), once) << packingName(packing);
-        std::vector<unsigned char> back(plain.size());
+    }
+};
+
+} // namespace
+
+// How a packing is shown in a failure's message.
+void PrintTo(Packing packing, std::ostream* out) {
+    *out << packingName(packing);
+}
+
+namespace {
+
+std::vector<Packing> everyPacking() {
+    std::vector<Packing> packings;
+    for (std::size_t packing = 1; packing < packingCount; ++packing) {
+        packings.push_back(static_cast<Packing>(packing));
+    }
+    return packings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Packings, EachPacking, testing::ValuesIn(everyPacking()),
+                         [](const testing::TestParamInfo<Packing>& info) {
+                             return std::string(packingName(info.param));
+                         });
+
+TEST_P(EachPacking, UnpacksToWhatWasPackedAndIsTheSameEveryTime) {
+    const Packing packing = GetParam();
+    const std::vector<unsigned char> plain = sampleBytes(9000);
+    PackResult result = PackResult::Failed;
+    const std::vector<unsigned char> once = packed(packing, plain, result);
+    ASSERT_EQ(result, PackResult::Done);
+    EXPECT_EQ(packingOf(once.data(), once.size()), packing);
+    EXPECT_LT(once.size(), plain.size());
+    EXPECT_EQ(packed(packing, plain, result), once);
+    std::vector<unsigned char> back(plain.size());
+    std::size_t size = 0;
+    std::size_t ignored = 0;
+    EXPECT_EQ(unpack(packing, once.data(), once.size(), back.data(), back.size(), size, ignored),
+              UnpackResult::Done);
+    EXPECT_EQ(size, plain.size());
+    EXPECT_EQ(ignored, 0U);
+    EXPECT_EQ(back, plain);
+}
+
+TEST_P(EachPacking, DataThatPacksToMoreThanTheRoomIsTooBigAndNothingPastTheRoomIsWritten) {
+    const Packing packing = GetParam();
+    const std::vector<unsigned char> plain = sampleBytes(9000);
+    PackResult result = PackResult::Failed;
+    const std::vector<unsigned char> whole = packed(packing, plain, result);
+    ASSERT_EQ(result, PackResult::Done);
+    // room to spare (zstd asks for a little more while it packs; gzip is given its bound, or
+    // nothing), then one byte less, with a guard byte after the room
+    const bool gzip = packing == Packing::Gzip;
+    const std::size_t enough = gzip ? gzipBound(plain.size()) : whole.size() + 64;
+    const std::size_t tooLittle = gzip ? gzipBound(plain.size()) - 1 : whole.size() - 1;
+    for (const std::size_t room : {enough, tooLittle}) {
+        std::vector<unsigned char> out(room + 1, 0xA5);
         std::size_t size = 0;
-        std::size_t ignored = 0;
-        EXPECT_EQ(
-            unpack(packing, once.data(), once.size(), back.data(), back.size(), size, ignored),
-            UnpackResult::Done);
-        EXPECT_EQ(size, plain.size());
-        EXPECT_EQ(ignored, 0U) << packingName(packing);
-        EXPECT_EQ(back, plain) << packingName(packing);
+        const PackResult got = pack(packing, plain.data(), plain.size(), out.data(), room, size);
+        EXPECT_EQ(got, room == enough ? PackResult::Done : PackResult::TooBig) << "in " << room;
+        EXPECT_EQ(out[room], 0xA5) << "in " << room;
+        EXPECT_LE(size, room);
     }
 }
 
-TEST(Pack, DataThatPacksToMoreThanTheRoomIsTooBigAndNothingPastTheRoomIsWritten) {
-    const std::vector<unsigned char> plain = sampleBytes(9000);
-    for (const Packing packing : {Packing::Bzip2, Packing::Xz, Packing::Zstd}) {
-        PackResult result = PackResult::Failed;
-        const std::vector<unsigned char> whole = packed(packing, plain, result);
-        if (result == PackResult::NoLibrary) {
-            GTEST_SKIP() << libraryOf(packing) << " is not installed";
+// What messages call a packing is what its own tool is called: the tool by that name
+// unpacks what pack() makes.
+TEST_P(EachPacking, IsNamedAsItsOwnToolWhichUnpacksWhatItPacks) {
+    const Packing packing = GetParam();
+    const std::string tool = packingName(packing);
+    if (std::system(("command -v " + tool + " >/dev/null").c_str()) != 0) {
+        if (requireAll()) {
+            FAIL() << tool << " is needed with CELLFIT_REQUIRE_ALL=1";
         }
-        ASSERT_EQ(result, PackResult::Done);
-        // room to spare (zstd asks for a little more while it packs), then one byte less
-        // than it packs to, with a guard byte after the room
-        for (const std::size_t room : {whole.size() + 64, whole.size() - 1}) {
-            std::vector<unsigned char> out(room + 1, 0xA5);
-            std::size_t size = 0;
-            const PackResult got =
-                pack(packing, plain.data(), plain.size(), out.data(), room, size);
-            EXPECT_EQ(got, room > whole.size() ? PackResult::Done : PackResult::TooBig)
-                << packingName(packing) << " in " << room;
-            EXPECT_EQ(out[room], 0xA5) << packingName(packing);
-            EXPECT_LE(size, room);
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
-    // gzip is given its bound, or nothing
-    std::vector<unsigned char> out(gzipBound(plain.size()));
+    const std::vector<unsigned char> plain = sampleBytes(9000);
+    PackResult result = PackResult::Failed;
+    const std::vector<unsigned char> once = packed(packing, plain, result);
+    ASSERT_EQ(result, PackResult::Done);
+    const char* directory = std::getenv("TMPDIR");
+    std::string path = std::string(directory != nullptr ? directory : "/tmp") + "/packed-XXXXXX";
+    const int handle = mkstemp(path.data());
+    ASSERT_GE(handle, 0) << path;
+    ASSERT_EQ(write(handle, once.data(), once.size()), static_cast<ssize_t>(once.size()));
+    ASSERT_EQ(close(handle), 0);
+    std::FILE* output = popen((tool + " -dc <'" + path + "'").c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::vector<unsigned char> back(plain.size() + 1);
+    back.resize(std::fread(back.data(), 1, back.size(), output));
+    EXPECT_EQ(pclose(output), 0) << tool;
+    (void)unlink(path.c_str());
+    EXPECT_EQ(back, plain) << tool;
+}
+
+// Whether libraryOf names a library loaded once `packing`'s data has been unpacked.
+bool libraryLoadedOnceUnpacked(Packing packing) {
+    const std::vector<unsigned char> plain = sampleBytes(9000);
+    PackResult result = PackResult::Failed;
+    const std::vector<unsigned char> once = packed(packing, plain, result);
+    std::vector<unsigned char> back(plain.size());
     std::size_t size = 0;
-    EXPECT_EQ(pack(Packing::Gzip, plain.data(), plain.size(), out.data(), out.size() - 1, size),
-              PackResult::TooBig);
+    std::size_t ignored = 0;
+    if (unpack(packing, once.data(), once.size(), back.data(), back.size(), size, ignored) !=
+        UnpackResult::Done) {
+        return false;
+    }
+    void* library = dlopen(libraryOf(packing), RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return false;
+    }
+    (void)dlclose(library);
+    return true;
+}
+
+// The library a message names for a packing is the one that unpacks it: in a process of its
+// own (the test program started afresh), which has loaded no other packing's library,
+// it is loaded once the data has been unpacked.
+TEST_P(EachPacking, TheLibraryNamedIsTheOneItIsUnpackedBy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(libraryLoadedOnceUnpacked(GetParam()) ? 0 : 1),
+                testing::ExitedWithCode(0), "")
+        << libraryOf(GetParam()) << " is not loaded once its data is unpacked";
 }
 
 TEST(Pack, APackingIsAskedForByTheNamesEnding) {

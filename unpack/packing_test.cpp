@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace cellfit {
@@ -71,20 +72,28 @@ TEST(PackingOfName, TellsThePackingAnOutfilesNameAsksFor) {
     }
 }
 
-TEST(PackingName, NamesEachPackingAndTheLibraryThatUnpacksIt) {
-    const struct {
-        Packing packing;
-        const char* name;
-        const char* library;
-    } cases[] = {{Packing::None, "plain", ""},
-                 {Packing::Gzip, "gzip", "libz.so.1"},
-                 {Packing::Bzip2, "bzip2", "libbz2.so.1.0"},
-                 {Packing::Xz, "xz", "liblzma.so.5"},
-                 {Packing::Zstd, "zstd", "libzstd.so.1"}};
-    for (const auto& each : cases) {
-        EXPECT_STREQ(packingName(each.packing), each.name);
-        EXPECT_STREQ(libraryOf(each.packing), each.library);
+// The bash completion names a font as setfont finds it, without the ending of any packing:
+// its list is the table's, in the table's order.
+TEST(PackingEnding, TheCompletionTakesOffEveryPackingsEndingAndNoOther) {
+    std::ifstream completion(CELLFIT_COMPLETION);
+    ASSERT_TRUE(completion) << CELLFIT_COMPLETION;
+    const std::string assignment = "_cellfit_packed_endings=";
+    std::string listed;
+    for (std::string line; std::getline(completion, line);) {
+        if (line.rfind(assignment, 0) == 0) {
+            ASSERT_TRUE(listed.empty()) << "listed twice";
+            listed = line.substr(assignment.size());
+        }
     }
+    std::string endings;
+    for (std::size_t packing = 0; packing < packingCount; ++packing) {
+        const std::string ending = packingEnding(static_cast<Packing>(packing));
+        if (!ending.empty()) {
+            endings += (endings.empty() ? "" : " ") + ending;
+        }
+    }
+    EXPECT_EQ(listed, '"' + endings + '"');
+    EXPECT_STREQ(packingEnding(Packing::None), "");
 }
 
 } // namespace

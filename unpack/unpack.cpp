@@ -1,32 +1,41 @@
 #include "unpack/unpack.h"
 
-#include "gzip/gzip_data.h"
-#include "unpack/libraries.h"
+#include "unpack/packers.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 
 namespace cellfit {
 namespace {
 
-constexpr DlopenLibrary loadedLibraries[] = {bzip2Library, xzLibrary, zstdLibrary};
+// How a packing's library is reached: linked, or opened when data of its kind comes or is to
+// be made, and so named in the program's note.
+enum class Reached : unsigned char { Linked, OnDemand };
 
-[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
-    auto librariesNote = dlopenNote<loadedLibraries>();
-
-// What each packing is called in messages, the ending of a file name that asks for it, and
-// the library that unpacks and packs it, by Packing.
+// Each packing, by Packing: what messages call it, the ending of a file name that asks for
+// it, whether bytes begin as its data (its magic), its unpacker and packer, and its library.
 struct PackingKind {
     Packing packing;
     const char* name;
     const char* ending;
-    const char* soname;
+    bool (*begins)(const unsigned char* bytes, std::size_t size);
+    decltype(&unpackGzip) unpack;
+    decltype(&packGzip) pack;
+    const DlopenLibrary* library;
+    Reached reached;
 };
-constexpr PackingKind packingKinds[] = {{Packing::None, "plain", "", ""},
-                                        {Packing::Gzip, "gzip", ".gz", zlibSoname},
-                                        {Packing::Bzip2, "bzip2", ".bz2", bzip2Library.soname},
-                                        {Packing::Xz, "xz", ".xz", xzLibrary.soname},
-                                        {Packing::Zstd, "zstd", ".zst", zstdLibrary.soname}};
+constexpr DlopenLibrary noLibrary{"", "", "", ""};
+constexpr PackingKind packingKinds[] = {
+    {Packing::None, "plain", "", nullptr, nullptr, nullptr, &noLibrary, Reached::Linked},
+    {Packing::Gzip, "gzip", ".gz", beginsGzipMember, unpackGzip, packGzip, &gzipLibrary,
+     Reached::Linked},
+    {Packing::Bzip2, "bzip2", ".bz2", beginsBzip2Stream, unpackBzip2, packBzip2, &bzip2Library,
+     Reached::OnDemand},
+    {Packing::Xz, "xz", ".xz", beginsXzStream, unpackXz, packXz, &xzLibrary, Reached::OnDemand},
+    {Packing::Zstd, "zstd", ".zst", beginsZstdFrame, unpackZstd, packZstd, &zstdLibrary,
+     Reached::OnDemand},
+};
 
 constexpr bool eachAtItsPacking() {
     for (std::size_t i = 0; i < std::size(packingKinds); ++i) {
@@ -36,65 +45,61 @@ constexpr bool eachAtItsPacking() {
     }
     return true;
 }
-static_assert(eachAtItsPacking() &&
-              std::size(packingKinds) == static_cast<std::size_t>(Packing::Zstd) + 1);
+static_assert(eachAtItsPacking() && std::size(packingKinds) == packingCount);
 
 const PackingKind& kindOf(Packing packing) {
     return packingKinds[static_cast<std::size_t>(packing)];
 }
 
-bool beginsWith(const unsigned char* bytes, std::size_t size, const char* magic,
-                std::size_t magicSize) {
-    return size >= magicSize && std::memcmp(bytes, magic, magicSize) == 0;
+// The libraries opened on demand, in the table's order, as the program's note names them to
+// packagers.
+constexpr std::size_t onDemandCount() {
+    std::size_t count = 0;
+    for (const PackingKind& kind : packingKinds) {
+        count += kind.reached == Reached::OnDemand ? 1 : 0;
+    }
+    return count;
 }
+constexpr std::array<DlopenLibrary, onDemandCount()> librariesOnDemand() {
+    std::array<DlopenLibrary, onDemandCount()> libraries{};
+    std::size_t at = 0;
+    for (const PackingKind& kind : packingKinds) {
+        if (kind.reached == Reached::OnDemand) {
+            libraries[at++] = *kind.library;
+        }
+    }
+    return libraries;
+}
+constexpr auto onDemand = librariesOnDemand();
+
+[[gnu::section(".note.dlopen"), gnu::used]] alignas(4) const
+    auto librariesNote = dlopenNote<onDemand>();
 
 } // namespace
 
-bool beginsBzip2Stream(const unsigned char* bytes, std::size_t size) {
-    // "BZh" and the block size, 1 to 9 hundred kB
-    return beginsWith(bytes, size, "BZh", 3) && size > 3 && bytes[3] >= '1' && bytes[3] <= '9';
-}
-
-bool beginsXzStream(const unsigned char* bytes, std::size_t size) {
-    return beginsWith(bytes, size,
-                      "\xFD"
-                      "7zXZ\0",
-                      6);
-}
-
-bool beginsZstdFrame(const unsigned char* bytes, std::size_t size) {
-    // a frame, or a skippable frame: 0x184D2A50 to 0x184D2A5F, little-endian
-    return beginsWith(bytes, size, "\x28\xB5\x2F\xFD", 4) ||
-           (size >= 4 && (bytes[0] & 0xF0U) == 0x50 &&
-            beginsWith(bytes + 1, size - 1, "\x2A\x4D\x18", 3));
-}
-
 Packing packingOf(const unsigned char* bytes, std::size_t size) {
-    if (isGzip(bytes, size)) {
-        return Packing::Gzip;
-    }
-    if (beginsBzip2Stream(bytes, size)) {
-        return Packing::Bzip2;
-    }
-    if (beginsXzStream(bytes, size)) {
-        return Packing::Xz;
-    }
-    if (beginsZstdFrame(bytes, size)) {
-        return Packing::Zstd;
+    for (const PackingKind& kind : packingKinds) {
+        if (kind.begins != nullptr && kind.begins(bytes, size)) {
+            return kind.packing;
+        }
     }
     return Packing::None;
 }
 
 Packing packingOfName(const char* name) {
     const std::size_t length = std::strlen(name);
-    for (const PackingKind& entry : packingKinds) {
-        const std::size_t endingLength = std::strlen(entry.ending);
-        if (entry.packing != Packing::None && length >= endingLength &&
-            std::strcmp(name + length - endingLength, entry.ending) == 0) {
-            return entry.packing;
+    for (const PackingKind& kind : packingKinds) {
+        const std::size_t endingLength = std::strlen(kind.ending);
+        if (kind.packing != Packing::None && length >= endingLength &&
+            std::strcmp(name + length - endingLength, kind.ending) == 0) {
+            return kind.packing;
         }
     }
     return Packing::None;
+}
+
+const char* packingEnding(Packing packing) {
+    return kindOf(packing).ending;
 }
 
 const char* packingName(Packing packing) {
@@ -102,7 +107,7 @@ const char* packingName(Packing packing) {
 }
 
 const char* libraryOf(Packing packing) {
-    return kindOf(packing).soname;
+    return kindOf(packing).library->soname;
 }
 
 UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
@@ -110,41 +115,21 @@ UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t pa
                     std::size_t& ignoredSize) {
     unpackedSize = 0;
     ignoredSize = 0;
-    switch (packing) {
-    case Packing::Gzip:
-        return unpackGzip(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
-    case Packing::Bzip2:
-        return unpackBzip2(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
-    case Packing::Xz:
-        return unpackXz(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
-    case Packing::Zstd:
-        return unpackZstd(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
-    case Packing::None:
-        break;
+    const PackingKind& kind = kindOf(packing);
+    if (kind.unpack == nullptr) {
+        return UnpackResult::Corrupt;
     }
-    return UnpackResult::Corrupt;
+    return kind.unpack(packed, packedSize, out, capacity, unpackedSize, ignoredSize);
 }
 
 PackResult pack(Packing packing, const unsigned char* plain, std::size_t size, unsigned char* out,
                 std::size_t capacity, std::size_t& packedSize) {
     packedSize = 0;
-    switch (packing) {
-    case Packing::Gzip:
-        if (capacity < gzipBound(size)) {
-            return PackResult::TooBig;
-        }
-        packedSize = gzipBest(plain, size, out);
-        return packedSize == 0 ? PackResult::Failed : PackResult::Done;
-    case Packing::Bzip2:
-        return packBzip2(plain, size, out, capacity, packedSize);
-    case Packing::Xz:
-        return packXz(plain, size, out, capacity, packedSize);
-    case Packing::Zstd:
-        return packZstd(plain, size, out, capacity, packedSize);
-    case Packing::None:
-        break;
+    const PackingKind& kind = kindOf(packing);
+    if (kind.pack == nullptr) {
+        return PackResult::Failed;
     }
-    return PackResult::Failed;
+    return kind.pack(plain, size, out, capacity, packedSize);
 }
 
 } // namespace cellfit

@@ -2,14 +2,20 @@
 // bytes and unpacked into a bounded buffer, or packed as the packer's own tool packs by
 // default. gzip is done by the zlib the program links; the others by their own libraries,
 // loaded only when data of their kind comes or is to be made, so that a plain or gzipped
-// font costs no more to read or write.
+// font costs no more to read or write. Each packing is one row of unpack.cpp's table: its
+// name, its file name's ending, its magic, its unpacker and packer, and its library.
 #pragma once
+
+#include "unpack/results.h"
 
 #include <cstddef>
 
 namespace cellfit {
 
 enum class Packing : unsigned char { None, Gzip, Bzip2, Xz, Zstd };
+
+// How many packings there are, None among them: each is Packing(0) to Packing(count - 1).
+constexpr std::size_t packingCount = 5;
 
 // The packing the bytes begin as, by its magic (for zstd, a frame or a skippable frame, as
 // pzstd begins with); None for anything else.
@@ -19,19 +25,15 @@ Packing packingOf(const unsigned char* bytes, std::size_t size);
 // reads it; None for any other name.
 Packing packingOfName(const char* name);
 
-// "gzip", "bzip2", "xz" or "zstd", as messages name the data.
+// That ending, "" for None.
+const char* packingEnding(Packing packing);
+
+// "gzip", "bzip2", "xz" or "zstd", as messages name the data and as its own tool is called.
 const char* packingName(Packing packing);
 
 // The soname of the library that unpacks and packs it, for a message that it cannot be
 // loaded.
 const char* libraryOf(Packing packing);
-
-// OverLimit: the data needs more memory to unpack than this program gives it (xz's
-// dictionary), which is no fault of the data.
-enum class UnpackResult : unsigned char { Done, Corrupt, Truncated, TooBig, OverLimit, NoLibrary };
-
-// xz data is given at most this much memory to be unpacked with.
-constexpr unsigned xzMemoryLimitMiB = 80;
 
 // Unpacks `packed` into `out`, which holds `capacity` bytes and is never written past them;
 // more than that is TooBig. Every stream or frame is unpacked, one after another, as the
@@ -41,8 +43,6 @@ constexpr unsigned xzMemoryLimitMiB = 80;
 UnpackResult unpack(Packing packing, const unsigned char* packed, std::size_t packedSize,
                     unsigned char* out, std::size_t capacity, std::size_t& unpackedSize,
                     std::size_t& ignoredSize);
-
-enum class PackResult : unsigned char { Done, TooBig, NoLibrary, Failed };
 
 // Packs `plain` (`size` bytes) as the packer's own tool does by default, the same bytes on
 // every run and every machine for the same library: gzip as gzip -9n (no name, no time

@@ -1,7 +1,7 @@
 // xz data through liblzma, loaded when such data comes or is to be made. The entry points
 // used are declared here as lzma.h gives them, and held to that header where the build has it.
 #include "elf/loaded_library.h"
-#include "unpack/libraries.h"
+#include "unpack/packers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -96,6 +96,13 @@ std::size_t zerosAt(const unsigned char* bytes, std::size_t size) {
 }
 
 } // namespace
+
+bool beginsXzStream(const unsigned char* bytes, std::size_t size) {
+    return beginsWith(bytes, size,
+                      "\xFD"
+                      "7zXZ\0",
+                      6);
+}
 
 // Stream after stream, with the padding xz allows after each (zero bytes, in fours); what
 // follows the last and begins no other is passed over, as xz writes out all it unpacked

@@ -1,7 +1,7 @@
 // zstd data through libzstd, loaded when such data comes or is to be made. Its entry points
 // are declared here as zstd.h gives them, and held to that header where the build has it.
 #include "elf/loaded_library.h"
-#include "unpack/libraries.h"
+#include "unpack/packers.h"
 
 #include <cstddef>
 #include <cstring>
@@ -92,6 +92,13 @@ static_assert(chunkSize == ZSTD_BLOCKSIZE_MAX);
 unsigned char chunk[chunkSize];
 
 } // namespace
+
+bool beginsZstdFrame(const unsigned char* bytes, std::size_t size) {
+    // a frame, or a skippable frame: 0x184D2A50 to 0x184D2A5F, little-endian
+    return beginsWith(bytes, size, "\x28\xB5\x2F\xFD", 4) ||
+           (size >= 4 && (bytes[0] & 0xF0U) == 0x50 &&
+            beginsWith(bytes + 1, size - 1, "\x2A\x4D\x18", 3));
+}
 
 // Every frame, skippable ones among them; what follows the last and begins no other is
 // passed over, as the tool writes out all it decoded before it refuses that. The data is decoded as

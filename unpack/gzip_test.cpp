@@ -1,4 +1,4 @@
-#include "gzip/gzip_data.h"
+#include "unpack/results.h"
 
 #include <gtest/gtest.h>
 
