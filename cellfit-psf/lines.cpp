@@ -3,7 +3,6 @@
 #include "cellfit-psf/new_font.h"
 #include "companion/cut_text.h"
 #include "companion/report.h"
-#include "companion/stream_names.h"
 #include "font/alignment.h"
 #include "psf/console_rules.h"
 #include "psf/line_drawing.h"
@@ -104,14 +103,14 @@ void warnForConsole(const LoadedFont& font, std::size_t height) {
     }
 }
 
-void reportOutput(const PsfOptions& options, const LoadedFont& font, const NewFont& made,
-                  std::uint32_t* litPerLine) {
+void reportOutput(const OutputTarget& target, bool aligned, const LoadedFont& font,
+                  const NewFont& made, std::uint32_t* litPerLine) {
     char outcome[224];
-    describeOutcome(options.aligned, font.glyphs, made, litPerLine, outcome, sizeof outcome);
+    describeOutcome(aligned, font.glyphs, made, litPerLine, outcome, sizeof outcome);
     char packed[24];
     describePacking(made.packing, packed, sizeof packed);
-    report(outputName(options.outfile), "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs,
-           font.psf.width, made.height, packed, outcome);
+    report(target.name, "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs, font.psf.width,
+           made.height, packed, outcome);
 }
 
 } // namespace cellfit

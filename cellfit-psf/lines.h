@@ -2,8 +2,9 @@
 #pragma once
 
 #include "cellfit-psf/new_font.h"
-#include "cellfit-psf/options.h"
 #include "companion/load_font.h"
+#include "companion/output.h"
+#include "font/scale.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +27,10 @@ void reportScaled(Scale scale, const LoadedFont& font);
 void warnForConsole(const LoadedFont& font, std::size_t height);
 
 // "OUTFILE: written, 256 glyphs of 8x14" and what the change of `font` into `made` did: the
-// line-drawing glyphs extended, or the pixels the cut lost, and what least-loss would have
-// lost instead where the cut was the default one (`litPerLine` its room to find that cut
-// in).
-void reportOutput(const PsfOptions& options, const LoadedFont& font, const NewFont& made,
-                  std::uint32_t* litPerLine);
+// line-drawing glyphs extended, or the pixels the cut lost, and, where the cut was the
+// default one (not `aligned` by --align), what least-loss would have lost instead
+// (`litPerLine` its room to find that cut in).
+void reportOutput(const OutputTarget& target, bool aligned, const LoadedFont& font,
+                  const NewFont& made, std::uint32_t* litPerLine);
 
 } // namespace cellfit

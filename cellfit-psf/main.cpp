@@ -9,10 +9,6 @@
 #include "companion/report.h"
 #include "companion/run.h"
 #include "companion/scale_font.h"
-#include "companion/stream_names.h"
-
-#include <cerrno>
-#include <cstring>
 
 using namespace cellfit;
 
@@ -27,7 +23,8 @@ PsfBuffers buffers;
 // infile outfile height: the font read, changed to its new height and written.
 int changeHeight(const PsfOptions& options) {
     const HeightRequest height = readHeight(options.heightText);
-    refuseTerminal(options.outfile);
+    const OutputTarget target = outputTarget(options.outfile);
+    refuseTerminal(target);
 
     const LoadedFont read = loadPsfFont(options.infile, options.codepageHeight, buffers.font);
     // A quiet run, one of a batch, says only what went wrong; -i warns all the same.
@@ -40,16 +37,13 @@ int changeHeight(const PsfOptions& options) {
         warnForConsole(font, height.height);
     }
     checkWidth(height, font.psf.width, options.heightText);
-    NewFont made = makeFont(options, font, height.height, buffers);
+    NewFont made = makeFont(options, target, font, height.height, buffers);
 
     const Replacing replacing = options.force ? Replacing::Always : Replacing::Ask;
-    const bool exists = outputExists(options.outfile, replacing, options.infile);
-    if (writeHeld(options.outfile, exists, writeByteSpan, &made.bytes) != OutputStep::None) {
-        endOnBrokenPipe(errno);
-        reportFailure(outputName(options.outfile), std::strerror(errno));
-    }
+    const bool exists = outputExists(target, replacing, options.infile);
+    writeOrFail(target, exists, writeByteSpan, &made.bytes, nullptr);
     if (!options.quiet) {
-        reportOutput(options, font, made, buffers.litPerLine);
+        reportOutput(target, options.aligned, font, made, buffers.litPerLine);
     }
     return finishRun();
 }

@@ -1,7 +1,6 @@
 #include "cellfit-psf/new_font.h"
 
 #include "companion/report.h"
-#include "companion/stream_names.h"
 #include "font/alignment.h"
 #include "psf/line_drawing.h"
 #include "psf/psf_font.h"
@@ -16,8 +15,9 @@ static_assert(maxOutputBytes == std::size_t{4} << 20U, "the texts say 4 MiB");
 
 // The new font, `size` bytes in buffers.newFont, packed as `packing` into
 // buffers.packedFont; each refusal ends the run.
-ByteSpan packFont(const char* outfile, const LoadedFont& font, Packing packing, std::size_t size,
+ByteSpan packFont(const OutputTarget& target, const LoadedFont& font, std::size_t size,
                   PsfBuffers& buffers) {
+    const Packing packing = target.packing;
     std::size_t packedSize = 0;
     switch (pack(packing, buffers.newFont, size, buffers.packedFont, sizeof buffers.packedFont,
                  packedSize)) {
@@ -30,10 +30,10 @@ ByteSpan packFont(const char* outfile, const LoadedFont& font, Packing packing, 
         (void)std::snprintf(reason, sizeof reason,
                             "named for %s, and %s, which packs it, cannot be loaded",
                             packingName(packing), libraryOf(packing));
-        reportFailure(outputName(outfile), reason);
+        reportFailure(target.name, reason);
     }
     case PackResult::Failed:
-        reportFailure(outputName(outfile), "cannot be packed");
+        reportFailure(target.name, "cannot be packed");
     }
     if (packedSize > maxOutputBytes) {
         reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
@@ -43,12 +43,8 @@ ByteSpan packFont(const char* outfile, const LoadedFont& font, Packing packing, 
 
 } // namespace
 
-Packing outputPacking(const char* outfile) {
-    return namesStandardStream(outfile) ? Packing::None : packingOfName(outfile);
-}
-
-NewFont makeFont(const PsfOptions& options, const LoadedFont& font, std::size_t height,
-                 PsfBuffers& buffers) {
+NewFont makeFont(const PsfOptions& options, const OutputTarget& target, const LoadedFont& font,
+                 std::size_t height, PsfBuffers& buffers) {
     const std::size_t size = psfBytes(font.psf, height);
     if (size > maxOutputBytes) {
         reportFailure(font.name, "the new font would be bigger than 4 MiB");
@@ -57,7 +53,7 @@ NewFont makeFont(const PsfOptions& options, const LoadedFont& font, std::size_t 
         .bytes = ByteSpan{buffers.newFont, size},
         .height = height,
         .top = cellLinesAtTop(options.alignment, font.glyphs, height, buffers.litPerLine),
-        .packing = outputPacking(options.outfile),
+        .packing = target.packing,
         .extended = 0,
     };
     writePsf(font.psf, height, made.top, buffers.newFont);
@@ -66,7 +62,7 @@ NewFont makeFont(const PsfOptions& options, const LoadedFont& font, std::size_t 
                                           buffers.newFont + font.psf.headerBytes);
     }
     if (made.packing != Packing::None) {
-        made.bytes = packFont(options.outfile, font, made.packing, size, buffers);
+        made.bytes = packFont(target, font, size, buffers);
     }
     return made;
 }

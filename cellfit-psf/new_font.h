@@ -4,16 +4,13 @@
 
 #include "cellfit-psf/options.h"
 #include "companion/load_font.h"
+#include "companion/output.h"
 #include "file/output_file.h"
 #include "unpack/unpack.h"
 
 #include <cstddef>
 
 namespace cellfit {
-
-// How the new font is packed: as an outfile's name asks (.gz, .bz2, .xz or .zst), but
-// standard output never.
-Packing outputPacking(const char* outfile);
 
 // The new font as it is written, and how it was made.
 struct NewFont {
@@ -25,11 +22,11 @@ struct NewFont {
 };
 
 // The new font of `height` lines, cut or padded where the options' alignment says, its line
-// drawing extended where it grows unless the options say not, and packed as the outfile's
+// drawing extended where it grows unless the options say not, and packed as `target`'s
 // name asks, made in `buffers`. A font that would not fit, or that cannot be packed (its
 // library missing among the reasons), ends the run with the reason, before the output is
 // touched.
-NewFont makeFont(const PsfOptions& options, const LoadedFont& font, std::size_t height,
-                 PsfBuffers& buffers);
+NewFont makeFont(const PsfOptions& options, const OutputTarget& target, const LoadedFont& font,
+                 std::size_t height, PsfBuffers& buffers);
 
 } // namespace cellfit

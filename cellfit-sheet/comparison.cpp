@@ -81,10 +81,10 @@ void reportComparison(const char* name, const Comparison& comparison, const char
 
 // --compare old new sheet.png: the new font over the old one, what it lost in red.
 int drawComparison(const SheetOptions& options) {
-    refuseTerminal(options.sheetName);
+    const OutputTarget target = outputTarget(options.sheetName);
+    refuseTerminal(target);
     const Comparison comparison = comparedFonts(options);
-    return writePicture(options.sheetName, options.fontName, comparison.sheet, &comparison,
-                        options.quiet);
+    return writePicture(target, options.fontName, comparison.sheet, &comparison, options.quiet);
 }
 
 } // namespace cellfit

@@ -6,33 +6,40 @@
 #include "companion/output.h"
 #include "companion/report.h"
 #include "companion/run.h"
-#include "companion/stream_names.h"
 #include "png/png_output.h"
 
 #include <cerrno>
 
 namespace cellfit {
-int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet,
+namespace {
+
+// What stopped the picture: the write that failed, libpng's own reason, or errno's.
+WriteFailure pictureFailure(const void* context) {
+    const PngOutput& picture = *static_cast<const PngOutput*>(context);
+    return WriteFailure{.error = picture.writeError != 0 ? picture.writeError : errno,
+                        .reason = pngFailure(picture)};
+}
+
+} // namespace
+
+int writePicture(const OutputTarget& target, const char* fontName, const Sheet& sheet,
                  const Comparison* comparison, bool quiet) {
     // An existing picture is replaced without a question, as a picture is made again at will.
-    const bool exists = outputExists(sheetName, Replacing::Always, fontName);
+    const bool exists = outputExists(target, Replacing::Always, fontName);
     PngOutput picture{.sheet = &sheet, .handle = -1, .drawn = false, .writeError = 0, .reason = {}};
-    if (writeHeld(sheetName, exists, writePng, &picture) != OutputStep::None) {
-        endOnBrokenPipe(picture.writeError != 0 ? picture.writeError : errno);
-        reportFailure(outputName(sheetName), pngFailure(picture));
-    }
+    writeOrFail(target, exists, writePng, &picture, pictureFailure);
     if (comparison != nullptr && !quiet) {
-        reportComparison(outputName(sheetName), *comparison);
+        reportComparison(target.name, *comparison);
     }
     return finishRun();
 }
 
 // font sheet.png: every glyph of the font.
 int drawPicture(const SheetOptions& options) {
-    refuseTerminal(options.sheetName);
+    const OutputTarget target = outputTarget(options.sheetName);
+    refuseTerminal(target);
     const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.scale);
-    return writePicture(options.sheetName, options.fontName, plainSheet(font.glyphs), nullptr,
-                        options.quiet);
+    return writePicture(target, options.fontName, plainSheet(font.glyphs), nullptr, options.quiet);
 }
 
 } // namespace cellfit

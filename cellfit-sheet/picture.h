@@ -2,15 +2,16 @@
 #pragma once
 
 #include "cellfit-sheet/comparison.h"
+#include "companion/output.h"
 #include "sheet/sheet.h"
 
 namespace cellfit {
 
-// Writes `sheet` as a PNG picture into `sheetName` ("-" for standard output), replacing a
-// picture there without a question; `fontName` is the font it was drawn from. A failure
+// Writes `sheet` as a PNG picture into `target`, replacing a picture there without a
+// question; `fontName` is the font it was drawn from. A failure
 // ends the run with its reason. Then says what `comparison`, where the sheet is one, lost,
 // unless `quiet`.
-int writePicture(const char* sheetName, const char* fontName, const Sheet& sheet,
+int writePicture(const OutputTarget& target, const char* fontName, const Sheet& sheet,
                  const Comparison* comparison, bool quiet);
 
 } // namespace cellfit

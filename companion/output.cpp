@@ -2,25 +2,50 @@
 
 #include "companion/report.h"
 #include "companion/stream_names.h"
-#include "file/failure.h"
+#include "file/signals.h"
 #include "overwrite/existence.h"
 #include "overwrite/question.h"
 
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
 namespace cellfit {
+namespace {
 
-void refuseTerminal(const char* outfile) {
-    if (namesStandardStream(outfile) && isatty(STDOUT_FILENO) == 1) {
-        reportFailure(outputName(outfile), "is a terminal; redirect it to a file or a pipe");
+// Where the output was a pipe whose reader has gone (`error` EPIPE), the run ends as any
+// writer in a pipeline does, silently, by the SIGPIPE it held; where SIGPIPE is ignored,
+// this returns and the failure is told.
+void endOnBrokenPipe(int error) {
+    if (error == EPIPE) {
+        releaseSignals();
     }
 }
 
-bool outputExists(const char* outfile, Replacing replacing, const char* infile) {
-    if (namesStandardStream(outfile)) {
+} // namespace
+
+OutputTarget outputTarget(const char* path) {
+    if (namesStandardStream(path)) {
+        return OutputTarget{.path = path,
+                            .name = standardOutputName,
+                            .standardOutput = true,
+                            .packing = Packing::None};
+    }
+    return OutputTarget{
+        .path = path, .name = path, .standardOutput = false, .packing = packingOfName(path)};
+}
+
+void refuseTerminal(const OutputTarget& target) {
+    if (target.standardOutput && isatty(STDOUT_FILENO) == 1) {
+        reportFailure(target.name, "is a terminal; redirect it to a file or a pipe");
+    }
+}
+
+bool outputExists(const OutputTarget& target, Replacing replacing, const char* infile) {
+    if (target.standardOutput) {
         return false;
     }
+    const char* outfile = target.path;
     const ExistenceTest test = testOutput(outfile);
     if (test.found == Existence::Refused) {
         reportFailure(outfile, std::strerror(test.error));
@@ -41,11 +66,20 @@ bool outputExists(const char* outfile, Replacing replacing, const char* infile) 
     return true;
 }
 
-OutputStep writeTarget(const char* outfile, bool exists, OutputWriter writer, void* context) {
-    if (namesStandardStream(outfile)) {
-        return writeInto(STDOUT_FILENO, writer, context);
+void writeOrFail(const OutputTarget& target, bool exists, OutputWriter writer, void* context,
+                 FailureOf failure) {
+    holdSignals();
+    const OutputStep step = target.standardOutput
+                                ? writeInto(STDOUT_FILENO, writer, context)
+                                : writeOutput(target.path, exists, writer, context);
+    if (step == OutputStep::None) {
+        return;
     }
-    return writeOutput(outfile, exists, writer, context);
+    const int error = errno;
+    const WriteFailure why =
+        failure != nullptr ? failure(context) : WriteFailure{error, std::strerror(error)};
+    endOnBrokenPipe(why.error);
+    reportFailure(target.name, why.reason);
 }
 
 } // namespace cellfit

@@ -13,8 +13,4 @@ const char* inputName(const char* path) {
     return namesStandardStream(path) ? standardInputName : path;
 }
 
-const char* outputName(const char* path) {
-    return namesStandardStream(path) ? standardOutputName : path;
-}
-
 } // namespace cellfit

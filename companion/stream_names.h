@@ -11,8 +11,8 @@ bool namesStandardStream(const char* path);
 extern const char standardInputName[];
 extern const char standardOutputName[];
 
-// The name in messages of a file that may be "-".
+// The name in messages of a font that may be "-"; an output's is its target's
+// (companion/output.h).
 const char* inputName(const char* path);
-const char* outputName(const char* path);
 
 } // namespace cellfit
