@@ -37,6 +37,8 @@ std::is_same<Declared, Result (*)(Parameters...)> isDeclaredAs(Result (*)(Parame
 } // namespace cellfit
 
 // The struct's field for an entry point: a pointer to the function as the list declares it.
+// A type and a parameter list stand in no parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define CELLFIT_ENTRY_POINT_FIELD(field, symbol, result, parameters) result(*field) parameters;
 
 #define CELLFIT_ENTRY_POINT_NAME(field, symbol, result, parameters) #symbol,
@@ -46,6 +48,7 @@ std::is_same<Declared, Result (*)(Parameters...)> isDeclaredAs(Result (*)(Parame
 
 // Defines `bool NAME(STRUCT& entries)`: opens SONAME and sets each of LIST's entry points in
 // `entries`, as loadLibrary does; false where the library or one of its symbols is missing.
+// NOLINTBEGIN(bugprone-macro-parentheses): STRUCT is a type
 #define CELLFIT_DEFINE_ENTRY_POINT_LOADER(NAME, STRUCT, LIST, SONAME)                              \
     bool NAME(STRUCT& entries) {                                                                   \
         constexpr const char* names[] = {LIST(CELLFIT_ENTRY_POINT_NAME)};                          \
@@ -57,10 +60,11 @@ std::is_same<Declared, Result (*)(Parameters...)> isDeclaredAs(Result (*)(Parame
         LIST(CELLFIT_SET_ENTRY_POINT)                                                              \
         return true;                                                                               \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Holds an entry point of the list to the type its library's header declares its symbol
 // with, `HeaderEntryPoints` being the list's struct made of the header's own types.
 #define CELLFIT_AS_THE_HEADER_DECLARES(field, symbol, result, parameters)                          \
     static_assert(                                                                                 \
-        decltype(::cellfit::isDeclaredAs<decltype(HeaderEntryPoints::field)>(&symbol))::value,     \
+        decltype(::cellfit::isDeclaredAs<decltype(HeaderEntryPoints::field)>(&(symbol)))::value,   \
         #symbol " is declared here as its header declares it");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -133,9 +134,13 @@ TEST_P(EachPacking, IsNamedAsItsOwnToolWhichUnpacksWhatItPacks) {
     const char* directory = std::getenv("TMPDIR");
     std::string path = std::string(directory != nullptr ? directory : "/tmp") + "/packed-XXXXXX";
     const int handle = mkstemp(path.data());
-    ASSERT_GE(handle, 0) << path;
-    ASSERT_EQ(write(handle, once.data(), once.size()), static_cast<ssize_t>(once.size()));
-    ASSERT_EQ(close(handle), 0);
+    ASSERT_TRUE(handle >= 0 && close(handle) == 0) << path;
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(once.data()), // NOLINT: bytes as chars
+                   static_cast<std::streamsize>(once.size()));
+        ASSERT_TRUE(file.flush()) << path;
+    }
     std::FILE* output = popen((tool + " -dc <'" + path + "'").c_str(), "r");
     ASSERT_NE(output, nullptr);
     std::vector<unsigned char> back(plain.size() + 1);

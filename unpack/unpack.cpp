@@ -2,6 +2,7 @@
 
 #include "unpack/packers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -16,7 +17,6 @@ enum class Reached : unsigned char { Linked, OnDemand };
 // Each packing, by Packing: what messages call it, the ending of a file name that asks for
 // it, whether bytes begin as its data (its magic), its unpacker and packer, and its library.
 struct PackingKind {
-    Packing packing;
     const char* name;
     const char* ending;
     bool (*begins)(const unsigned char* bytes, std::size_t size);
@@ -24,17 +24,18 @@ struct PackingKind {
     decltype(&packGzip) pack;
     const DlopenLibrary* library;
     Reached reached;
+    Packing packing;
 };
 constexpr DlopenLibrary noLibrary{"", "", "", ""};
 constexpr PackingKind packingKinds[] = {
-    {Packing::None, "plain", "", nullptr, nullptr, nullptr, &noLibrary, Reached::Linked},
-    {Packing::Gzip, "gzip", ".gz", beginsGzipMember, unpackGzip, packGzip, &gzipLibrary,
-     Reached::Linked},
-    {Packing::Bzip2, "bzip2", ".bz2", beginsBzip2Stream, unpackBzip2, packBzip2, &bzip2Library,
-     Reached::OnDemand},
-    {Packing::Xz, "xz", ".xz", beginsXzStream, unpackXz, packXz, &xzLibrary, Reached::OnDemand},
-    {Packing::Zstd, "zstd", ".zst", beginsZstdFrame, unpackZstd, packZstd, &zstdLibrary,
-     Reached::OnDemand},
+    {"plain", "", nullptr, nullptr, nullptr, &noLibrary, Reached::Linked, Packing::None},
+    {"gzip", ".gz", beginsGzipMember, unpackGzip, packGzip, &gzipLibrary, Reached::Linked,
+     Packing::Gzip},
+    {"bzip2", ".bz2", beginsBzip2Stream, unpackBzip2, packBzip2, &bzip2Library, Reached::OnDemand,
+     Packing::Bzip2},
+    {"xz", ".xz", beginsXzStream, unpackXz, packXz, &xzLibrary, Reached::OnDemand, Packing::Xz},
+    {"zstd", ".zst", beginsZstdFrame, unpackZstd, packZstd, &zstdLibrary, Reached::OnDemand,
+     Packing::Zstd},
 };
 
 constexpr bool eachAtItsPacking() {
@@ -53,18 +54,18 @@ const PackingKind& kindOf(Packing packing) {
 
 // The libraries opened on demand, in the table's order, as the program's note names them to
 // packagers.
+constexpr bool isOnDemand(const PackingKind& kind) {
+    return kind.reached == Reached::OnDemand;
+}
 constexpr std::size_t onDemandCount() {
-    std::size_t count = 0;
-    for (const PackingKind& kind : packingKinds) {
-        count += kind.reached == Reached::OnDemand ? 1 : 0;
-    }
-    return count;
+    return static_cast<std::size_t>(
+        std::count_if(std::begin(packingKinds), std::end(packingKinds), isOnDemand));
 }
 constexpr std::array<DlopenLibrary, onDemandCount()> librariesOnDemand() {
     std::array<DlopenLibrary, onDemandCount()> libraries{};
     std::size_t at = 0;
     for (const PackingKind& kind : packingKinds) {
-        if (kind.reached == Reached::OnDemand) {
+        if (isOnDemand(kind)) {
             libraries[at++] = *kind.library;
         }
     }
@@ -78,12 +79,11 @@ constexpr auto onDemand = librariesOnDemand();
 } // namespace
 
 Packing packingOf(const unsigned char* bytes, std::size_t size) {
-    for (const PackingKind& kind : packingKinds) {
-        if (kind.begins != nullptr && kind.begins(bytes, size)) {
-            return kind.packing;
-        }
-    }
-    return Packing::None;
+    const PackingKind* found = std::find_if(
+        std::begin(packingKinds), std::end(packingKinds), [&](const PackingKind& kind) {
+            return kind.begins != nullptr && kind.begins(bytes, size);
+        });
+    return found == std::end(packingKinds) ? Packing::None : found->packing;
 }
 
 Packing packingOfName(const char* name) {
