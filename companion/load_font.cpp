@@ -72,20 +72,20 @@ bool isSearchable(const char* name) {
     }
 }
 
-// Whether `path` is to be looked for rather than taken as it is: it names nothing, or a
-// directory, which setfont passes over.
+// Whether `path` is to be looked for rather than taken as it is: it names nothing, a link to
+// nothing or a directory, each of which setfont passes over.
 bool isToBeLookedFor(const char* path) {
     struct stat file {};
-    if (lstat(path, &file) != 0) {
+    if (stat(path, &file) != 0) {
         return errno == ENOENT;
     }
-    return stat(path, &file) == 0 && S_ISDIR(file.st_mode);
+    return S_ISDIR(file.st_mode);
 }
 
-// `path` itself, unless it names nothing or a directory, when it is looked for as setfont
-// looks for it: a path from the root with the endings in its own directory alone; a
-// relative one in the current directory, then in setfont's own, where one found nowhere ends
-// the run, with where it was looked for.
+// `path` itself, unless it names nothing, a link to nothing or a directory, when it is
+// looked for as setfont looks for it: a path from the root with the endings in its own
+// directory alone; a relative one in the current directory, then in setfont's own, where one
+// found nowhere ends the run, with where it was looked for.
 const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.foundPath]) {
     if (namesStandardStream(path) || !isToBeLookedFor(path)) {
         return path;

@@ -20,11 +20,11 @@ struct LoadedFont {
 // A PSF font, packed or not, from the path `typed` ("-" for standard input), read into
 // `buffer`, where it stays; or the font of a codepage file that `codepageHeight` (8, 14 or
 // 16) chooses, taken as a PSF1 font; without a choice, a codepage file ends the run with
-// how to make one. A name that names nothing, or a directory, is looked for as setfont looks
-// for it: as it is or ending in .psfu, .psf, .cp or .fnt, each plain or packed (.gz, .bz2,
-// .xz, .zst); a path from the root in its own directory alone, a relative name (its folders
-// neither "." nor "..") in the current directory, then /usr/share/consolefonts, where one
-// found nowhere ends the run with where it was looked for.
+// how to make one. A name that names nothing, a link to nothing or a directory, is looked for
+// as setfont looks for it: as it is or ending in .psfu, .psf, .cp or .fnt, each plain or
+// packed (.gz, .bz2, .xz, .zst); a path from the root in its own directory alone, a relative
+// name (its folders neither "." nor "..") in the current directory, then
+// /usr/share/consolefonts, where one found nowhere ends the run with where it was looked for.
 LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer);
 
 // A PSF font, known by its magic, a codepage file's font, or else a headerless one, packed

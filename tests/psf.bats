@@ -1261,6 +1261,110 @@ SH
     diff expected found
 }
 
+@test "a link to nothing with a font's name is passed over, as setfont passes it over, by all three runs" {
+    need_tmpfs
+    require "kbd's setfont" command -v setfont
+    require "strace" command -v strace
+    require "a C++ compiler" command -v c++
+    require "console fonts to mount over (console-setup-linux)" test -d /usr/share/consolefonts
+    make_fixtures
+    watched_setfont
+    fonts=/usr/share/consolefonts
+    # name|the file setfont reads it from, or "refused"|the file cellfit-psf -i, a conversion
+    # and cellfit-sheet read it from, or "refused"|what setfont reads where it does not look
+    # in the current directory (kbd 2.7, Debian 13's). Each name is a symbolic link to
+    # nothing in the current directory, and each but "none" and "alone" a font installed;
+    # "near" is also a font beside it, ending in .psf, which kbd 2.5 (Debian 12's) takes as
+    # cellfit-psf does; "alone", a font here and no link, tells which way setfont looks.
+    cat >cases <<CASES
+bare|$fonts/bare.psfu|$fonts/bare.psfu
+ended.psf|$fonts/ended.psf|$fonts/ended.psf
+packed.psf.gz|$fonts/packed.psf.gz|$fonts/packed.psf.gz
+sub/folder|$fonts/sub/folder.psf|$fonts/sub/folder.psf
+near|$WORK/near.psf|./near.psf|$fonts/near.psfu
+none|refused|refused
+alone|$WORK/alone.psf|./alone.psf|refused
+CASES
+    cat >lookup.sh <<'SH'
+set -e
+fonts=/usr/share/consolefonts
+mount -t tmpfs cellfit-test $fonts
+fx=$1; psf=$2; sheet=$3; setfont=$4
+mkdir sub $fonts/sub
+for link in bare ended.psf packed.psf.gz sub/folder near none; do ln -s nothing $link; done
+cp "$fx/psf2-w8.psf" $fonts/bare.psfu
+cp "$fx/psf1-256.psf" $fonts/ended.psf
+gzip -9nc "$fx/psf2-w12.psf" >$fonts/packed.psf.gz
+cp "$fx/psf1-256-table.psf" $fonts/sub/folder.psf
+cp "$fx/psf2-w16.psf" $fonts/near.psfu
+cp "$fx/psf1-512.psf" near.psf
+cp "$fx/psf2-w9.psf" alone.psf
+# runs/N/HOW/RUN: what each run of the case on line N did (its status, its standard
+# streams and what it wrote), given the name and given the file it should be taken for
+run() {
+    out=runs/$1/$2/$3
+    shift 3
+    mkdir -p $out
+    status=0
+    "$@" </dev/null >$out/stdout 2>$out/stderr || status=$?
+    echo $status >$out/status
+    for written in out.psf sheet.png; do [ ! -e $written ] || mv $written $out/; done
+}
+line=0
+while IFS='|' read -r name theirs ours elsewhere; do
+    line=$((line + 1))
+    for how in named file; do
+        given=$name
+        [ $how = named ] || given=$ours
+        [ "$given" != refused ] || continue
+        run $line $how info "$psf" -i "$given"
+        run $line $how conversion "$psf" "$given" out.psf 14
+        run $line $how sheet "$sheet" "$given" sheet.png
+    done
+    sh "$setfont" "$name" >runs/$line/setfont
+done <cases
+SH
+    status=0
+    unshare -m sh lookup.sh "$FX" "$CELLFIT_PSF" "$CELLFIT_SHEET" "$BASE/setfont.sh" </dev/null >found 2>&1 ||
+        status=$?
+    [ "$status" -eq 0 ] || { cat found; return 1; }
+    nowhere="no such font here or in /usr/share/consolefonts, as named or with .psfu, .psf, .cp or .fnt, and .gz, .bz2, .xz or .zst"
+    # took N RUN NAME: the file the run took NAME for, known by the same run of that file
+    # itself (status 0, the same streams, the same bytes written); "refused" where it said
+    # NAME is found nowhere and wrote nothing; else what it said
+    took() {
+        local named=runs/$1/named/$2 file=runs/$1/file/$2 command=cellfit-psf
+        [ "$2" != sheet ] || command=cellfit-sheet
+        if [ -d "$file" ] && [ "$(cat "$file/status")" = 0 ] && diff -r "$named" "$file" >/dev/null; then
+            echo "$4"
+        elif [ "$(cat "$named/status")" = 1 ] && [ "$(cat "$named/stderr")" = "$command: $3: $nowhere" ] &&
+            [ "$(ls "$named")" = "$(printf 'status\nstderr\nstdout')" ] && [ ! -s "$named/stdout" ]; then
+            echo refused
+        else
+            echo "status $(cat "$named/status"): $(head -n 1 "$named/stderr")"
+        fi
+    }
+    line=0
+    while IFS='|' read -r name theirs ours elsewhere; do
+        line=$((line + 1))
+        echo "$name|$(cat "runs/$line/setfont")|$(took $line info "$name" "$ours")|$(took $line conversion "$name" "$ours")|$(took $line sheet "$name" "$ours")"
+    done <cases >found
+    # each as the case says, for setfont and for all three runs alike, but for what setfont
+    # takes in the current directory, if it looks there
+    here=yes
+    grep -qx "alone|$WORK/alone.psf|.*" found || here=no
+    while IFS='|' read -r name theirs ours elsewhere; do
+        [ -z "$elsewhere" ] || [ $here = yes ] || theirs=$elsewhere
+        echo "$name|$theirs|$ours|$ours|$ours"
+    done <cases >expected
+    diff expected found || return 1
+    # the links are left as they were, to nothing
+    for link in bare ended.psf packed.psf.gz sub/folder near none; do
+        [ "$(readlink "$link")" = nothing ] || return 1
+    done
+    [ ! -e nothing ] && [ ! -e sub/nothing ]
+}
+
 @test "setfont loads a packed font with bytes after it, and refuses one cut short, as cellfit-psf does" {
     need_tmpfs
     require "kbd's setfont" command -v setfont
