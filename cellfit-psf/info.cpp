@@ -25,12 +25,14 @@ int describeFont(const PsfOptions& options, PsfBuffers& buffers) {
         const ScreenSize screen =
             options.screen.width != 0 ? options.screen : consoleScreen(framebufferSize);
         if (screen.width != 0) {
-            reportScreen(font, screen);
+            reportScreen(read, options.scale, screen,
+                         ScreenScratch{&buffers.installedFont, buffers.newFont,
+                                       sizeof buffers.newFont, buffers.litPerLine});
         }
     }
     // -q leaves the warnings, which are what a quiet -i is asked for.
     warnOfIgnoredBytes(read);
-    warnForConsole(font, font.psf.height);
+    warnForConsole(font.name, font, font.psf.height);
     return 0;
 }
 

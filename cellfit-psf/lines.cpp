@@ -93,13 +93,13 @@ void reportScaled(Scale scale, const LoadedFont& font) {
     }
 }
 
-void warnForConsole(const LoadedFont& font, std::size_t height) {
+void warnForConsole(const char* name, const LoadedFont& font, std::size_t height) {
     ConsoleFinding findings[consoleWarningKinds];
     const int count = checkForConsole(font.psf, height, findings);
     for (int i = 0; i < count; ++i) {
         char text[160];
         describeConsoleFinding(findings[i], text, sizeof text);
-        warn(font.name, text);
+        warn(name, text);
     }
 }
 

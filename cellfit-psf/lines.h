@@ -23,8 +23,8 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
 void reportScaled(Scale scale, const LoadedFont& font);
 
 // What the console or setfont will refuse or change in the font at `height` lines, a
-// warning each.
-void warnForConsole(const LoadedFont& font, std::size_t height);
+// warning each, about `name`: the font -i describes, or the file written.
+void warnForConsole(const char* name, const LoadedFont& font, std::size_t height);
 
 // "OUTFILE: written, 256 glyphs of 8x14" and what the change of `font` into `made` did: the
 // line-drawing glyphs extended, or the pixels the cut lost, and, where the cut was the

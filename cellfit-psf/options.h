@@ -35,10 +35,11 @@ PsfOptions readArguments(int argc, char* argv[]);
 // The new font is held to the bound it is read back with, packed and unpacked.
 constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 
-// Nothing is allocated: the font read, the new font and its packed form, and the lit
-// pixels of each scan line are in buffers the run keeps from start to end.
+// Nothing is allocated: the font read, another -i --screen reads, the new font and its packed form,
+// and the lit pixels of each scan line are in buffers the run keeps from start to end.
 struct PsfBuffers {
     FontBuffer font;
+    FontBuffer installedFont; // -i --screen's, for the sizes the font is installed at
     unsigned char scaledFont[maxFontFileBytes]; // the font as --scale draws it
     unsigned char newFont[maxOutputBytes];      // also where -i grows glyphs to count them
     unsigned char packedFont[gzipBound(maxOutputBytes)];

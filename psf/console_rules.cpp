@@ -36,7 +36,45 @@ std::size_t slotFor(std::size_t glyphs) {
     return slot == end ? 0 : *slot;
 }
 
+// The number at `text`, its digits passed over; false where there is no digit or the number
+// is past any version's.
+bool readNumber(const char*& text, unsigned& number) {
+    number = 0;
+    const char* start = text;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        number = number * 10 + static_cast<unsigned>(*text - '0');
+        if (number > 99999) {
+            return false;
+        }
+    }
+    return text != start;
+}
+
 } // namespace
+
+bool readVersion(const char* text, Version& version) {
+    version = Version{0, 0, 0};
+    if (!readNumber(text, version.major) || *text++ != '.' || !readNumber(text, version.minor)) {
+        return false;
+    }
+    if (*text == '.') {
+        const char* patch = text + 1;
+        if (readNumber(patch, version.patch)) {
+            text = patch;
+        }
+    }
+    return true;
+}
+
+bool isBefore(Version version, Version other) {
+    if (version.major != other.major) {
+        return version.major < other.major;
+    }
+    if (version.minor != other.minor) {
+        return version.minor < other.minor;
+    }
+    return version.patch < other.patch;
+}
 
 int checkForConsole(const PsfFont& font, std::size_t height, ConsoleFinding* findings) {
     int count = 0;

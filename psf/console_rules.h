@@ -28,6 +28,25 @@ struct ConsoleLimits {
 };
 inline constexpr ConsoleLimits consoleLimits{8,  32,  {256, 512},   32,
                                              64, 128, "Linux 6.12", "kbd 2.7.1"};
+
+// A version as a kernel or kbd tells it: "6.1.0-28-amd64", "2.5.1".
+struct Version {
+    unsigned major;
+    unsigned minor;
+    unsigned patch;
+};
+
+// The versions that consoleLimits names as newKernel and newSetfont.
+inline constexpr Version newKernelVersion{6, 12, 0};
+inline constexpr Version newKbdVersion{2, 7, 1};
+
+// The version at the start of `text`, MAJOR.MINOR[.PATCH], whatever follows it; false where
+// `text` does not begin so.
+bool readVersion(const char* text, Version& version);
+
+// True when `version` comes before `other`.
+bool isBefore(Version version, Version other);
+
 static_assert(consoleLimits.maxWidth == maxPsfWidth && consoleLimits.maxHeight == maxPsfHeight,
               "the companions write what the console takes");
 

@@ -124,5 +124,29 @@ TEST(ConsoleRules, WidthsHeightsAndGlyphCountsAtTheirBounds) {
     }
 }
 
+// Versions as uname and setfont -V tell them, compared as the console's limits need.
+TEST(ConsoleRules, VersionsAreReadAsKernelsAndKbdTellThem) {
+    Version version{};
+    ASSERT_TRUE(readVersion("6.1.0-28-amd64", version));
+    EXPECT_TRUE(isBefore(version, newKernelVersion));
+    ASSERT_TRUE(readVersion("6.12.38+deb13-amd64", version));
+    EXPECT_FALSE(isBefore(version, newKernelVersion));
+    ASSERT_TRUE(readVersion("2.6.63-fc", version));
+    EXPECT_TRUE(isBefore(version, newKernelVersion));
+    ASSERT_TRUE(readVersion("7.3", version));
+    EXPECT_FALSE(isBefore(version, newKernelVersion));
+    ASSERT_TRUE(readVersion("2.5.1", version));
+    EXPECT_TRUE(isBefore(version, newKbdVersion));
+    ASSERT_TRUE(readVersion("2.7.1", version));
+    EXPECT_FALSE(isBefore(version, newKbdVersion));
+    ASSERT_TRUE(readVersion("2.7", version));
+    EXPECT_TRUE(isBefore(version, newKbdVersion));
+    ASSERT_TRUE(readVersion("2.10.0", version));
+    EXPECT_FALSE(isBefore(version, newKbdVersion));
+    for (const char* text : {"", "6", "6.", ".1", "x6.1", "6-1", "999999.1"}) {
+        EXPECT_FALSE(readVersion(text, version)) << text;
+    }
+}
+
 } // namespace
 } // namespace cellfit

@@ -120,7 +120,7 @@ CASES
         rm -f out.psf
         run_psf -f -- "$FX/psf2-w8.psf" out.psf "$height"
         if [ "$code" = 0 ]; then
-            expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" "$(warnings "$FX/psf2-w8.psf" "$FX/psf2-w8.psf" "$said")" \
+            expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)" "$(warnings "$FX/psf2-w8.psf" out.psf "$said")" \
                 "$(written out.psf 256 8 "$said" "" "$(loss "$FX/psf2-w8.psf" "$said" default)")" || return 1
             [ "$said" != 14 ] || same_bytes "$FX/psf2-w8.at14" out.psf || return 1
         elif [ "$code" = 1- ]; then
@@ -181,7 +181,7 @@ CASES
             rm -f out.psf
             run_psf "$FX/$name.psf" out.psf "$new"
             expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
-                "$(warnings "$FX/$name.psf" "$FX/$name.psf" "$new")" \
+                "$(warnings "$FX/$name.psf" out.psf "$new")" \
                 "$(written out.psf "$glyphs" "$width" "$new" "" "$(loss "$FX/$name.psf" "$new" default)")" ||
                 { echo "$name at $new"; return 1; }
             same_bytes "$FX/$name.at$new" out.psf || { echo "$name at $new"; return 1; }
@@ -466,7 +466,7 @@ SH
     make_fixtures
     gzip -9c "$FX/psf2-w9.psf" >packed.psf # no .gz in the name: the content tells
     run_psf packed.psf out.psf.gz 14
-    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
+    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf out.psf.gz 14)" \
         "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 default)")"
     gzip -dc out.psf.gz | cmp - "$FX/psf2-w9.at14"
     # no file name (flags 0) and no time stamp (0) in the gzip header
@@ -476,7 +476,7 @@ SH
     mv out.psf.gz first.psf.gz
     sleep 1
     run_psf packed.psf out.psf.gz 14
-    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf packed.psf 14)" \
+    expect 0 "$(report packed.psf 2 512 9 18 1 ", gzipped")" "$(warnings packed.psf out.psf.gz 14)" \
         "$(written out.psf.gz 512 9 14 ", gzipped" "$(loss packed.psf 14 default)")"
     same_bytes first.psf.gz out.psf.gz
     # gzip joins members when files are packed one after the other; they are one font
@@ -601,7 +601,7 @@ CASES
     before=$(listing; printf '%s\n' expected-stderr stderr stdout | sort)
     runner=("${traced[@]}" -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=1)
     run_psf "$FX/psf2-w12.psf" out.psf 8
-    expect 1 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "$(warnings "$FX/psf2-w12.psf" "$FX/psf2-w12.psf" 8)" \
+    expect 1 "$(report "$FX/psf2-w12.psf" 2 256 12 24 1)" "$(warnings "$FX/psf2-w12.psf" out.psf 8)" \
         "${QUESTION/\%s/out.psf}" \
         "cellfit-psf: out.psf: Input/output error\n"
     same_bytes old.psf out.psf
@@ -619,7 +619,7 @@ CASES
         "$@"; echo $? >status; cmp old.psf full/out.psf && ls -A full >listing-after' sh \
         "$CELLFIT_PSF" "$FX/psf2-w16.psf" full/out.psf 32 <answer >stdout 2>stderr
     status=$(cat status)
-    expect 1 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "$(warnings "$FX/psf2-w16.psf" "$FX/psf2-w16.psf" 32)" \
+    expect 1 "$(report "$FX/psf2-w16.psf" 2 512 16 32 1)" "$(warnings "$FX/psf2-w16.psf" full/out.psf 32)" \
         "${QUESTION/\%s/full/out.psf}" \
         "cellfit-psf: full/out.psf: No space left on device\n"
     [ "$(cat listing-after)" = out.psf ]
@@ -670,7 +670,7 @@ elapsed_ms() {
         [[ $outfile != *.gz ]] || packing=", gzipped"
         width_height=$(gzip -dcf "$kind" | od -An -tu4 -j 24 -N 8 | awk '{ print $2 "x" $1 }')
         heard="cellfit-psf: $kind: PSF2 font, $glyphs glyphs of $width_height, no Unicode table$packed\n"
-        heard+=$(warnings "$kind" "$kind" "$height")
+        heard+=$(warnings "$kind" "$outfile" "$height")
         run_psf "$kind" "$outfile" "$height"
         if [ "$reason" = - ]; then
             expect 0 "$heard" "$(written "$outfile" "$glyphs" "${width_height%x*}" "$height" "$packing" \
@@ -705,7 +705,7 @@ CASES
     require "bzip2, xz and zstd" commands_here bzip2 xz zstd
     { cat 4mib; printf '\0'; } >4mib-and-1
     glyphs=$(glyph_count 4mib)
-    heard=$(warnings 4mib 4mib.KIND 4)
+    heard=$(warnings 4mib out.psf 4)
     lost=$(loss 4mib 4 default)
     psffont resize 4mib 4 >expected.psf
     while IFS='|' read -r kind pack said; do
@@ -738,7 +738,7 @@ KINDS
         set -- $kind
         for font in 4mib-random 4mib; do
             heard="cellfit-psf: $font: PSF2 font, $(glyph_count $font) glyphs of 8x16, no Unicode table\n"
-            heard+=$(warnings $font $font 16)
+            heard+=$(warnings $font out.psf.$1 16)
             run_psf $font out.psf.$1 16
             if [ $font = 4mib-random ]; then
                 expect 1 "$heard" "cellfit-psf: $font: the new font would be bigger than 4 MiB packed\n" ||
@@ -779,7 +779,7 @@ KINDS
         rm -f out.psf
         run_psf --align "$align" "$font" out.psf "$height"
         expect 0 "$(report "$font" "$version" "$glyphs" "$width" "$old" "$table")" \
-            "$(warnings "$font" "$font" "$height")" \
+            "$(warnings "$font" out.psf "$height")" \
             "$(written out.psf "$glyphs" "$width" "$height" "" "$(loss "$font" "$height" "$align")")" ||
             { echo "$name to $height, $align"; return 1; }
         psffont resize "$font" "$height" "$align" | cmp - out.psf || { echo "$name $height $align"; return 1; }
@@ -1615,7 +1615,7 @@ drawing_line() {
         for align in top center; do
             rm -f grown.psf
             run_psf -a $align "$font" grown.psf $height
-            expect 0 "$(report "$font" 2 256 8 16 1)" "$(warnings "$font" "$font" $height)" \
+            expect 0 "$(report "$font" 2 256 8 16 1)" "$(warnings "$font" grown.psf $height)" \
                 "$(written grown.psf 256 8 $height "" "$(loss "$font" $height $align)")" || { echo "$height $align"; return 1; }
             psffont resize "$font" $height $align | cmp - grown.psf || { echo "$height $align"; return 1; }
             cp grown.psf "blocks-$height-$align.psf"
@@ -1820,31 +1820,13 @@ CASES
         "cellfit-psf: $FX/psf2-w16-h64.psf: scaled by 1x3 it would be 16x192, past 64x128\n"
 }
 
-# The lines of -i --screen WxH about a font of WIDTHxHEIGHT, worked out here apart: the
-# columns, rows and what is left, then for each scale within 64x128 the nearest heights from
-# 4 to 128 at or below and at or above the scaled height that divide the screen's lines.
+# The lines of -i --screen WxH [--scale S] about FONT, worked out apart by the oracle: the
+# sizes the font is installed at, then for each scale within 64x128 the cell, an installed
+# size that draws it with a smaller factor, and the heights from 4 to 128 nearest it that fill
+# the screen, the padded and the cut one, each cut's loss where it loses least, the cheapest
+# first; and what each past 32 needs, and what of this system refuses it.
 screen_lines() {
-    local name=$1 sw=$2 sh=$3 w=$4 h=$5 s fw fh below above hh line cl ll
-    cl=$((sw % w)) ll=$((sh % h))
-    printf 'cellfit-psf: %s: on a %sx%s screen: %s columns and %s rows of %sx%s, %s pixel column%s and %s pixel line%s left over\\n' \
-        "$name" "$sw" "$sh" $((sw / w)) $((sh / h)) "$w" "$h" "$cl" "$([ $cl = 1 ] || echo s)" "$ll" "$([ $ll = 1 ] || echo s)"
-    for s in 1 2 3 4 5 6 7 8; do
-        fw=$((w * s)) fh=$((h * s))
-        [ $fw -le 64 ] && [ $fh -le 128 ] || break
-        below=0 above=0
-        for ((hh = fh; hh >= 4; hh--)); do ((sh % hh == 0)) && { below=$hh; break; }; done
-        for ((hh = fh; hh <= 128; hh++)); do ((sh % hh == 0)) && { above=$hh; break; }; done
-        if [ $below = 0 ] && [ $above = 0 ]; then
-            line="no height from 4 to 128 fills it exactly"
-        elif [ $below = 0 ] || [ $above = 0 ] || [ $below = $above ]; then
-            hh=$((below > 0 ? below : above))
-            line="rows fill it exactly at $hh lines ($((sh / hh)) rows)"
-        else
-            line="rows fill it exactly at $below lines ($((sh / below)) rows) and at $above lines ($((sh / above)) rows)"
-        fi
-        printf 'cellfit-psf: %s: on a %sx%s screen, %s (%sx%s, %s columns): %s\\n' "$name" "$sw" "$sh" \
-            "$([ $s = 1 ] && echo 'as it is' || echo "--scale $s")" $fw $fh $((sw / fw)) "$line"
-    done
+    psffont screen "$1" "${2%x*}" "${2#*x}" "${3:-1}" | sed 's/$/\\n/' | tr -d '\n'
 }
 
 @test "-i --screen: columns, rows, what is left over and the heights that fill real screens" {
@@ -1856,18 +1838,34 @@ screen_lines() {
             run_psf -i --screen "$screen" "$FX/$name.psf"
             expect 0 "$(report "$FX/$name.psf" "$version" "$glyphs" "$width" "$height" "$table")" \
                 "$(grep 'line drawing' stderr | sed 's/$/\\n/')" \
-                "$(screen_lines "$FX/$name.psf" "${screen%x*}" "${screen#*x}" "$width" "$height")" \
+                "$(screen_lines "$FX/$name.psf" "$screen")" \
                 "$(warnings "$FX/$name.psf" "$FX/$name.psf" "$height")" || { echo "$name on $screen"; return 1; }
         done
     done
     # the figures themselves, for one font and screen, as a user reads them
     run_psf -i --screen 1920x1080 "$FX/psf2-w8.psf"
-    grep -q ': on a 1920x1080 screen: 240 columns and 67 rows of 8x16, 0 pixel columns and 8 pixel lines left over$' stderr
-    grep -q ': on a 1920x1080 screen, as it is (8x16, 240 columns): rows fill it exactly at 15 lines (72 rows) and at 18 lines (60 rows)$' stderr
-    grep -q ': on a 1920x1080 screen, --scale 2 (16x32, 120 columns): rows fill it exactly at 30 lines (36 rows) and at 36 lines (30 rows)$' stderr
-    # scaled first, the screen is the scaled font's
+    grep -q ': on a 1920x1080 screen, as it is (8x16): 240 columns and 67 rows, 0 pixel columns and 8 pixel lines left over$' stderr
+    grep -q ': on a 1920x1080 screen, as it is at 18 lines (8x18): 240 columns and 60 rows, 0 pixel columns and 0 pixel lines left over; padded by 2 blank lines$' stderr
+    grep -q ': on a 1920x1080 screen, as it is at 15 lines (8x15): 240 columns and 72 rows, 0 pixel columns and 0 pixel lines left over; cut by 1 line with --align least-loss: ' stderr
+    grep -q ': on a 1920x1080 screen, --scale 2 (16x32): 120 columns and 33 rows, 0 pixel columns and 24 pixel lines left over$' stderr
+    grep -q ': on a 1920x1080 screen, --scale 2 at 36 lines (16x36): 120 columns and 30 rows, 0 pixel columns and 0 pixel lines left over; padded by 4 blank lines; over 32 lines, it needs Linux 6.12 with kbd 2.7.1 (Debian 13)' stderr
+    # fills exactly as it is: no height to change to
+    run_psf -i --screen 1920x1600 "$FX/psf2-w8.psf"
+    ! grep -q 'as it is at' stderr || return 1
+    # scaled first, each line is still labelled by a scale of the font given, the one the run
+    # made called the scaled font, and a scale of two factors first
+    psffont scale "$FX/psf2-w8.psf" 2 >scaled.psf
     run_psf -i --scale 2 --screen 3840x2160 "$FX/psf2-w8.psf"
-    grep -q ': on a 3840x2160 screen: 240 columns and 67 rows of 16x32, 0 pixel columns and 16 pixel lines left over$' stderr
+    expect 0 "$(report "$FX/psf2-w8.psf" 2 256 8 16 1)cellfit-psf: $FX/psf2-w8.psf: scaled 2x2: PSF2 font, 256 glyphs of 16x32\n" \
+        "$(grep 'line drawing' stderr | sed 's/$/\\n/')" \
+        "$(screen_lines "$FX/psf2-w8.psf" 3840x2160 2)" "$(warnings scaled.psf "$FX/psf2-w8.psf" 32)"
+    grep -q ': on a 3840x2160 screen, as it is (8x16): 480 columns and 135 rows, 0 pixel columns and 0 pixel lines left over$' stderr
+    grep -q ': on a 3840x2160 screen, --scale 2, the scaled font (16x32): 240 columns and 67 rows, 0 pixel columns and 16 pixel lines left over$' stderr
+    grep -q ': on a 3840x2160 screen, --scale 2, the scaled font, at 30 lines (16x30): 240 columns and 72 rows' stderr
+    ! grep -q 'as it is at\|--scale 4, the' stderr || return 1
+    run_psf -i --scale 3x1 --screen 3840x2160 "$FX/psf2-w8.psf"
+    [ "$(grep -m1 ' screen, ' stderr)" = "cellfit-psf: $FX/psf2-w8.psf: on a 3840x2160 screen, --scale 3x1, the scaled font (24x16): 160 columns and 135 rows, 0 pixel columns and 0 pixel lines left over" ] || return 1
+    [ "$(grep ' screen, ' stderr | tr '\n' '|')" = "$(screen_lines "$FX/psf2-w8.psf" 3840x2160 3x1 | sed 's/\\n/|/g')" ] || return 1
     # not on a framebuffer console, and no --screen: nothing is guessed
     run_psf -i "$FX/psf2-w8.psf"
     ! grep -q screen stderr || return 1
@@ -1879,4 +1877,56 @@ screen_lines() {
     done
     run_psf --screen 1920x1080 "$FX/psf2-w8.psf" out.psf 16
     expect 2 "cellfit-psf: --screen needs --info: it tells how the font fits a screen\n$TRY"
+}
+
+@test "-i --screen names the sizes a font is installed at, a scale of one that draws a cell finer, what each needs and what each cut loses" {
+    require "Terminus at 24x12 (console-setup-linux)" test -f /usr/share/consolefonts/Uni3-Terminus24x12.psf.gz || return 1
+    local dir=/usr/share/consolefonts name font screen scale
+    for name in Lat15-Terminus16 Uni3-TerminusBold32x16 Uni3-Terminus24x12; do
+        font=$dir/$name.psf.gz
+        for screen in 1366x768 1920x1080 2560x1440 2880x1800 3840x2160; do
+            for scale in 1 2; do
+                run_psf -i --scale "$scale" --screen "$screen" "$font"
+                [ "$status" -eq 0 ] || return 1
+                diff <(grep ' screen, ' stderr) <(screen_lines "$font" "$screen" "$scale" | sed 's/\\n/\n/g') ||
+                    { echo "$name on $screen, --scale $scale"; return 1; }
+            done
+        done
+    done
+    # the figures, as a user reads them: Debian's own 16x32 first, and on a 4K screen Terminus
+    # 32x16 doubled where Terminus 16 would be scaled by 4
+    run_psf -i --screen 3840x2160 "$dir/Lat15-Terminus16.psf.gz"
+    grep -q ': on a 3840x2160 screen, Lat15-Terminus32x16 (16x32): 240 columns and 67 rows, 0 pixel columns and 16 pixel lines left over$' stderr
+    grep -q ': on a 3840x2160 screen, Lat15-Terminus32x16 --scale 2 (32x64): 120 columns and 33 rows, 0 pixel columns and 48 pixel lines left over; the cell of --scale 4, drawn at 32 lines; over 32 lines, it needs Linux 6.12 with kbd 2.7.1 (Debian 13)' stderr
+    [ "$(grep -c ' screen, Lat15-Terminus[0-9x]* (' stderr)" -ge 7 ] || return 1
+    [ "$(grep -n ' screen, Lat15-Terminus32x16 (' stderr | cut -d: -f1)" -lt "$(grep -n ' screen, as it is (' stderr | cut -d: -f1)" ] || return 1
+    # a cut's loss where it loses least: Terminus 16 scaled by 7 and cut to 96 lines loses
+    # its descenders, 16 scaled lines of them
+    run_psf -i --screen 2560x1440 "$dir/Lat15-Terminus16.psf.gz"
+    grep -q ': on a 2560x1440 screen, --scale 7 at 96 lines (56x96): 45 columns and 15 rows, 40 pixel columns and 0 pixel lines left over; cut by 16 lines with --align least-loss: 4466 lit pixels lost in 32 glyphs;' stderr
+    [ "$(psffont loss <(psffont scale "$dir/Lat15-Terminus16.psf.gz" 7) 96 least-loss)" = ", 16 scan lines dropped at the bottom: 4466 lit pixels lost in 32 glyphs" ] || return 1
+    # what this system's setfont refuses is said, by its version
+    if setfont -V 2>/dev/null | grep -q 'kbd 2\.5\.1$'; then
+        grep -q '(56x96): .*; this system.s setfont of kbd 2\.5\.1 refuses it$' stderr || return 1
+    fi
+}
+
+@test "-i --screen says what a kernel before Linux 6.12 refuses, and says nothing of a setfont it cannot run" {
+    make_fixtures
+    require "setarch, to run as an older kernel" setarch "$(uname -m)" --uname-2.6 true || return 1
+    local expected
+    runner=(setarch "$(uname -m)" --uname-2.6)
+    run_psf -i --screen 3840x2160 "$FX/psf2-w8.psf"
+    expected=$(setarch "$(uname -m)" --uname-2.6 python3 "$SOURCE_DIR/tests/psffont.py" screen "$FX/psf2-w8.psf" 3840 2160)
+    [ "$status" -eq 0 ] && [ "$(grep ' screen, ' stderr)" = "$expected" ] || return 1
+    grep -q "(16x36): .*; this system's Linux 2\.6\.[0-9]* \(and setfont of kbd [0-9.]* refuse\|refuses\) it$" stderr
+    grep -q "(16x30): .*least-loss: [0-9]* lit pixels lost in [0-9]* glyphs$" stderr
+    # no setfont on PATH: its version is not told, and a kernel that takes it, nothing refuses
+    mkdir empty
+    runner=(env PATH="$BASE/empty")
+    run_psf -i --screen 3840x2160 "$FX/psf2-w8.psf"
+    expected=$(PATH=$BASE/empty "$(python3 -c 'import sys; print(sys.executable)')" "$SOURCE_DIR/tests/psffont.py" screen "$FX/psf2-w8.psf" 3840 2160)
+    [ "$status" -eq 0 ] && [ "$(grep ' screen, ' stderr)" = "$expected" ] || return 1
+    grep -q "(16x36): .*(Debian 13)$" stderr
+    ! grep -q "setfont of kbd" stderr || return 1
 }

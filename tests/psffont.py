@@ -31,6 +31,7 @@ import os
 import random
 import re
 import struct
+import subprocess
 import sys
 import unicodedata
 from fractions import Fraction
@@ -959,6 +960,133 @@ def make(directory):
                         f.write(resize(data, height))
 
 
+SETUPCON_NAME = re.compile(r"^([^-]+-.*?[^0-9])([1-9][0-9]{0,2})(?:x([1-9][0-9]{0,2}))?(?:\.psfu?)?(?:\.(?:gz|bz2|xz|zst))?$")
+
+
+def installed_sizes(path):
+    """The sizes, other than the font's own, at which its code set and face are in its own
+    directory and in /usr/share/consolefonts: {(width, height): setupcon's name}."""
+    own = SETUPCON_NAME.match(os.path.basename(path))
+    if not own:
+        return {}
+    stem = own[1]
+    own_size = read_psf(read_file(path))[2:4]
+    found = {}
+    for directory in (os.path.dirname(path) or ".", "/usr/share/consolefonts"):
+        try:
+            names = sorted(os.listdir(directory))
+        except OSError:
+            continue
+        for name in names:
+            m = SETUPCON_NAME.match(name)
+            if m and m[1] == stem:
+                try:
+                    _, _, width, height, _ = read_psf(read_file(os.path.join(directory, name)))
+                except (OSError, struct.error, EOFError, gzip.BadGzipFile):
+                    continue
+                size = (width, height)
+                if size != own_size:
+                    found.setdefault(size, f"{stem}{m[2]}" + (f"x{m[3]}" if m[3] else ""))
+    return dict(sorted(found.items(), key=lambda item: (item[0][1], item[0][0])))
+
+
+def scaled_least_loss(data, factor, new_height):
+    """What a cut of `data` scaled by `factor` to `new_height` loses where it loses least,
+    worked out from the unscaled glyphs: scaled line r is line r // factor, each of its
+    pixels `factor` wide. (pixels, glyphs)."""
+    _, _, width, height, line_bytes = read_psf(data)
+    per_glyph_line = [[factor * lit(cell[l * line_bytes:(l + 1) * line_bytes], width, line_bytes)
+                       for l in range(height)] for cell in cells(data)]
+    scaled_height = height * factor
+    change = scaled_height - new_height
+    by_line = [sum(glyph[r // factor] for glyph in per_glyph_line) for r in range(scaled_height)]
+    top = min(range(change + 1), key=lambda t: (sum(by_line[:t]) + sum(by_line[t + new_height:]),
+                                                 abs(t - change // 2), t))
+    dropped = [r for r in range(scaled_height) if r < top or r >= top + new_height]
+    losses = [sum(glyph[r // factor] for r in dropped) for glyph in per_glyph_line]
+    return sum(losses), sum(1 for n in losses if n)
+
+
+def version_of(text):
+    m = re.search(r"(\d+)\.(\d+)(?:\.(\d+))?", text)
+    return (int(m[1]), int(m[2]), int(m[3] or 0)) if m else None
+
+
+def running_system():
+    """The kernel's version and that of setfont's kbd, as uname and setfont -V tell them."""
+    kernel = version_of(os.uname().release)
+    try:
+        said = subprocess.run(["setfont", "-V"], capture_output=True, text=True, stdin=subprocess.DEVNULL).stdout
+        kbd = version_of(said.split(" kbd ", 1)[1]) if " kbd " in said else None
+    except OSError:
+        kbd = None
+    return kernel, kbd
+
+
+def screen(data, name, sw, sh, run_scale=(1, 1)):
+    """The lines of -i --screen, worked out apart from cellfit-psf."""
+    _, _, width, height, _ = read_psf(data)
+    kernel, kbd = running_system()
+    lines = []
+
+    def fit(w, h):
+        cl, ll = sw % w, sh % h
+        return (f"{sw // w} columns and {sh // h} rows, {cl} pixel column{'' if cl == 1 else 's'} and "
+                f"{ll} pixel line{'' if ll == 1 else 's'} left over")
+
+    def needs(w, h):
+        if w <= 32 and h <= 32:
+            return ""
+        over = "wide and high" if w > 32 and h > 32 else "wide" if w > 32 else "lines"
+        text = f"; over 32 {over}, it needs Linux 6.12 with kbd 2.7.1 (Debian 13)"
+        refusing = []
+        if kernel and kernel < (6, 12, 0):
+            refusing.append("Linux %d.%d.%d" % kernel)
+        if kbd and kbd < (2, 7, 1):
+            refusing.append("setfont of kbd %d.%d.%d" % kbd)
+        if refusing:
+            text += f"; this system's {' and '.join(refusing)} refuse{'' if len(refusing) == 2 else 's'} it"
+        return text
+
+    def line(label, w, h, rest=""):
+        lines.append(f"cellfit-psf: {name}: on a {sw}x{sh} screen, {label} ({w}x{h}): {fit(w, h)}{rest}{needs(w, h)}")
+
+    if run_scale[0] != run_scale[1]:
+        line(f"--scale {run_scale[0]}x{run_scale[1]}, the scaled font", width * run_scale[0], height * run_scale[1])
+    sizes = installed_sizes(name)
+    for (w, h), size_name in sizes.items():
+        line(size_name, w, h)
+    for k in range(1, 9):
+        w, h = width * k, height * k
+        if w > 64 or h > 128:
+            break
+        finer = [(j, n) for j in range(2, k) for (sw_, sh_), n in sizes.items() if sw_ * j == w and sh_ * j == h]
+        if finer:
+            j, n = finer[0]
+            line(f"{n} --scale {j}", w, h, f"; the cell of --scale {k}, drawn at {h // j} lines")
+        run_scaled = k > 1 and run_scale == (k, k)
+        label = "as it is" if k == 1 else f"--scale {k}" + (", the scaled font" if run_scaled else "")
+        line(label, w, h)
+        below = next((x for x in range(h, 3, -1) if sh % x == 0), 0)
+        above = next((x for x in range(h, 129) if sh % x == 0), 0)
+        if below == h:
+            continue
+        rows = []
+        if above:
+            pad = above - h
+            rows.append((0, -(sh // above), f"{label}{',' * run_scaled} at {above} lines", above,
+                         f"; padded by {pad} blank line{'' if pad == 1 else 's'}"))
+        if below:
+            pixels, glyphs = scaled_least_loss(data, k, below)
+            lost = ("no lit pixel lost" if pixels == 0 else
+                    f"{plural(pixels, 'lit pixel')} lost in {plural(glyphs, 'glyph')}")
+            rows.append((pixels, -(sh // below), f"{label}{',' * run_scaled} at {below} lines", below,
+                         f"; cut by {plural(h - below, 'line')} with --align least-loss: {lost}"))
+        for _, _, text, new_height, rest in sorted(rows, key=lambda row: row[:2]):
+            line(text, w, new_height, rest)
+    return "".join(l + "\n" for l in lines)
+
+
 def read_file(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -979,6 +1107,10 @@ def main(args):
     elif args[:1] == ["loss"]:
         print(loss(read_file(args[1]), int(args[2]), args[3], extend="no-extend" not in args[4:]),
               end="")
+    elif args[:1] == ["screen"]:
+        across, _, down = (args[4:5] or ["1"])[0].partition("x")
+        print(screen(read_file(args[1]), args[1], int(args[2]), int(args[3]),
+                     (int(across), int(down or across))), end="")
     elif args[:1] == ["warnings"]:
         print(warnings(read_file(args[1]), args[2], int(args[3])), end="")
     elif args[:1] == ["large"]:
