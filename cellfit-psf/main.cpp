@@ -34,7 +34,7 @@ int changeHeight(const PsfOptions& options) {
     }
     const LoadedFont font = scaleFont(read, options.scale, buffers.scaledFont);
     if (!options.quiet) {
-        warnForConsole(outputName(options.outfile), font, height.height);
+        warnForConsole(target.name, font, height.height);
     }
     checkWidth(height, font.psf.width, options.heightText);
     NewFont made = makeFont(options, target, font, height.height, buffers);
