@@ -225,6 +225,29 @@ void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
 
 namespace cellfit {
 
+void writePsf2Header(std::size_t glyphs, std::size_t width, std::size_t height, bool hasTable,
+                     unsigned char* output) {
+    static_assert(plainPsf2HeaderBytes == psf2HeaderBytes);
+    std::memcpy(output, psf2Magic, sizeof psf2Magic);
+    putField(output, Psf2Field::Version, 0);
+    putField(output, Psf2Field::HeaderSize, psf2HeaderBytes);
+    putField(output, Psf2Field::Flags, hasTable ? psf2HasTable : 0);
+    putField(output, Psf2Field::Length, glyphs);
+    putField(output, Psf2Field::CharSize, height * ((width + 7) / 8));
+    putField(output, Psf2Field::Height, height);
+    putField(output, Psf2Field::Width, width);
+}
+
+std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output) {
+    if (font.version == PsfVersion::Psf1) {
+        return psf1TableInUtf8(font.rest, font.tableBytes, output);
+    }
+    if (output != nullptr) {
+        std::memcpy(output, font.rest, font.tableBytes);
+    }
+    return font.tableBytes;
+}
+
 PsfVersion scaledVersion(const PsfFont& font, Scale scale) {
     return font.version == PsfVersion::Psf1 && scale.across == 1 ? PsfVersion::Psf1
                                                                  : PsfVersion::Psf2;

@@ -75,6 +75,18 @@ std::size_t psfBytes(const PsfFont& font, std::size_t newHeight);
 void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
               unsigned char* output);
 
+// The size of a plain PSF2 header, which writePsf2Header writes.
+constexpr std::size_t plainPsf2HeaderBytes = 32;
+
+// A plain PSF2 header, version 0, for `glyphs` glyphs of `width` x `height`, with a Unicode
+// table or without, into `output`.
+void writePsf2Header(std::size_t glyphs, std::size_t width, std::size_t height, bool hasTable,
+                     unsigned char* output);
+
+// The font's Unicode table as a PSF2 font holds it, into `output` when it is not null (a
+// PSF2 font's byte for byte, a PSF1 font's in UTF-8, entry for entry); gives its length.
+std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output);
+
 // The version `font` is written as once scaled: PSF1 stays PSF1 while it stays 8 wide;
 // anything wider is PSF2.
 PsfVersion scaledVersion(const PsfFont& font, Scale scale);
