@@ -10,10 +10,12 @@ namespace {
 constexpr int noExtendKey = 256;
 constexpr int scaleKey = 257;
 constexpr int screenKey = 258;
+constexpr int likeKey = 259;
 
 constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"force", no_argument, nullptr, 'f'},
                                   {"info", no_argument, nullptr, 'i'},
+                                  {"like", required_argument, nullptr, likeKey},
                                   {"no-extend", no_argument, nullptr, noExtendKey},
                                   {"quiet", no_argument, nullptr, 'q'},
                                   {"scale", required_argument, nullptr, scaleKey},
@@ -28,13 +30,17 @@ static_assert(minCompanionHeight == 4 && maxCompanionHeight == 128,
 
 constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
-    "                   [--scale N|XxY] [-8|-14|-16] infile outfile height\n"
-    "       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [-8|-14|-16] -i font\n",
+    "                   [--scale N|XxY] [--like FONT] [-8|-14|-16]\n"
+    "                   infile outfile height\n"
+    "       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n"
+    "                   [-8|-14|-16] -i font\n",
     "Changes the height of a PSF font to 4 to 128 scan lines. It may be packed by\n"
     "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
     "output; an outfile named .gz, .bz2, .xz or .zst is packed as its name says.\n"
     "A font name that is no file is looked for as setfont looks for it, here and\n"
     "in /usr/share/consolefonts.\n"
+    "An X11 font, BDF or PCF, is made a console font: in its own order, with a\n"
+    "Unicode table from its encoding, or, with --like, like a console font.\n"
     "height is 4 to 128, or WIDTHxHEIGHT with the font's own width.\n"
     "\n"
     "  -a, --align WHERE  the scan lines to keep or pad, the same for every glyph:\n"
@@ -47,6 +53,10 @@ constexpr CommandLine commandLine{
     "  -f, --force        replace an existing outfile without asking\n"
     "  -i, --info         describe the font and what the console will make of it;\n"
     "                     nothing is written\n"
+    "      --like FONT    make an X font a console font like FONT (a PSF font with\n"
+    "                     a Unicode table, looked for as infile is): glyph i is\n"
+    "                     the X font's glyph of the first code point of FONT's\n"
+    "                     glyph i that it has, or blank\n"
     "      --no-extend    pad line-drawing and block glyphs blank too, as every\n"
     "                     other glyph; by default they are extended, so that frames\n"
     "                     still join\n"
@@ -81,6 +91,8 @@ PsfOptions readArguments(int argc, char* argv[]) {
             options.alignment = readAlignment(argument);
         } else if (key == scaleKey) {
             options.scale = readScale(argument);
+        } else if (key == likeKey) {
+            options.like = argument;
         } else if (key == screenKey) {
             screen = true;
             options.screen = readScreen(argument);

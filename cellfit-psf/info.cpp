@@ -14,7 +14,10 @@ constexpr const char* framebufferSize = "/sys/class/graphics/fb0/virtual_size";
 } // namespace
 
 int describeFont(const PsfOptions& options, PsfBuffers& buffers) {
-    const LoadedFont read = loadPsfFont(options.infile, options.codepageHeight, buffers.font);
+    LoadedFont like{};
+    const LoadedFont* likeFont = loadLikeFont(options.like, buffers.like, like);
+    const LoadedFont read =
+        loadPsfFont(options.infile, options.codepageHeight, buffers.font, likeFont);
     if (!options.quiet) {
         reportInput(read);
     }

@@ -68,6 +68,10 @@ void reportInput(const LoadedFont& font) {
     const PsfFont& psf = font.psf;
     char packed[24];
     describePacking(font.packing, packed, sizeof packed);
+    if (font.x.form != nullptr) {
+        reportXFont(font, packed);
+        return;
+    }
     report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s", kindOf(font), psf.glyphs, psf.width,
            psf.height, psf.hasTable ? "with a Unicode table" : "no Unicode table", packed);
 }

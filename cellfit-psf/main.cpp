@@ -26,7 +26,10 @@ int changeHeight(const PsfOptions& options) {
     const OutputTarget target = outputTarget(options.outfile);
     refuseTerminal(target);
 
-    const LoadedFont read = loadPsfFont(options.infile, options.codepageHeight, buffers.font);
+    LoadedFont like{};
+    const LoadedFont* likeFont = loadLikeFont(options.like, buffers.like, like);
+    const LoadedFont read =
+        loadPsfFont(options.infile, options.codepageHeight, buffers.font, likeFont);
     // A quiet run, one of a batch, says only what went wrong; -i warns all the same.
     if (!options.quiet) {
         reportInput(read);

@@ -22,8 +22,9 @@ struct PsfOptions {
     bool extend = true;          // line drawing extended as the font grows
     unsigned codepageHeight = 0; // -8, -14 or -16: the font of a codepage file to take
     Alignment alignment = Alignment::Top;
-    Scale scale{1, 1};       // --scale
-    ScreenSize screen{0, 0}; // -i --screen: the screen to fit the font to
+    Scale scale{1, 1};          // --scale
+    ScreenSize screen{0, 0};    // -i --screen: the screen to fit the font to
+    const char* like = nullptr; // --like: the console font an X font takes its glyphs by
     const char* infile = nullptr;
     const char* outfile = nullptr;    // not with -i
     const char* heightText = nullptr; // not with -i
@@ -39,6 +40,7 @@ constexpr std::size_t maxOutputBytes = maxFontFileBytes;
 // and the lit pixels of each scan line are in buffers the run keeps from start to end.
 struct PsfBuffers {
     FontBuffer font;
+    FontBuffer like;          // the font of --like
     FontBuffer installedFont; // -i --screen's, for the sizes the font is installed at
     unsigned char scaledFont[maxFontFileBytes]; // the font as --scale draws it
     unsigned char newFont[maxOutputBytes];      // also where -i grows glyphs to count them

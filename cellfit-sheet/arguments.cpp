@@ -12,11 +12,13 @@ namespace {
 constexpr int sampleKey = 256;
 constexpr int colourKey = 257;
 constexpr int scaleKey = 258;
+constexpr int likeKey = 259;
 
 constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"color", optional_argument, nullptr, colourKey},
                                   {"compare", no_argument, nullptr, 'c'},
                                   {"quiet", no_argument, nullptr, 'q'},
+                                  {"like", required_argument, nullptr, likeKey},
                                   {"sample", required_argument, nullptr, sampleKey},
                                   {"scale", required_argument, nullptr, scaleKey},
                                   {"text", no_argument, nullptr, 't'},
@@ -34,7 +36,8 @@ constexpr CommandLine commandLine{
     "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
     "glyphs, or as text on standard output. A font or the picture may be - for\n"
     "standard input or output. A font name that is no file is looked for as\n"
-    "setfont looks for it, here and in /usr/share/consolefonts.\n"
+    "setfont looks for it, here and in /usr/share/consolefonts. An X11 font, BDF\n"
+    "or PCF, is drawn as the console font cellfit-psf makes of it.\n"
     "\n"
     "  -c, --compare      draw new over old: red for each pixel old has and new\n"
     "                     lacks, pale red for lines new dropped, pale blue for\n"
@@ -51,6 +54,8 @@ constexpr CommandLine commandLine{
     "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
     "                     default: where standard output is a terminal and NO_COLOR\n"
     "                     is not set); without colour, it is drawn with shades\n"
+    "      --like FONT    draw an X font made a console font like FONT, as\n"
+    "                     cellfit-psf --like makes it\n"
     "  -8, -14, -16       of a codepage file's three fonts, draw the one of this\n"
     "                     height\n"
     "  -q, --quiet        no report line for a comparison; failures are still told\n"
@@ -106,6 +111,8 @@ SheetOptions readArguments(int argc, char* argv[]) {
             options.colour = readColour(argument);
         } else if (key == sampleKey) {
             options.sample = argument;
+        } else if (key == likeKey) {
+            options.like = argument;
         } else if (key == scaleKey) {
             scaled = true;
             options.scale = readScale(argument);

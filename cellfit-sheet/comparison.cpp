@@ -37,11 +37,12 @@ void describeLining(const Comparison& comparison, std::size_t top, char* text, s
 } // namespace
 
 Comparison comparedFonts(const SheetOptions& options) {
-    const LoadedFont oldFont = loadOldDrawable(options.oldFontName, options.codepageHeight);
+    const LoadedFont oldFont =
+        loadOldDrawable(options.oldFontName, options.codepageHeight, options.like);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
     const LoadedFont newFont =
-        loadDrawable(options.fontName, options.codepageHeight, options.scale);
+        loadDrawable(options.fontName, options.codepageHeight, options.like, options.scale);
     const GlyphCells& font = newFont.glyphs;
     if (font.glyphs != old.glyphs || font.width != old.width) {
         reportFailure(inputName(options.fontName),

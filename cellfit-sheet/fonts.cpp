@@ -7,6 +7,7 @@
 namespace cellfit {
 namespace {
 
+FontBuffer likeBuffer; // the font of --like
 FontBuffer oldBuffer;
 FontBuffer newBuffer;                       // the new font of a comparison, or the one font drawn
 unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale draws it
@@ -14,9 +15,20 @@ unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale dr
 static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
               "the failure below states the bounds");
 
+// The font of --like, read once for both fonts of a comparison.
+const LoadedFont* likeFont(const char* like) {
+    static LoadedFont font{};
+    static const LoadedFont* loaded = nullptr;
+    if (like != nullptr && loaded == nullptr) {
+        loaded = loadLikeFont(like, likeBuffer, font);
+    }
+    return loaded;
+}
+
 // The font at `path`, read into `buffer`, as long as a picture can hold its glyphs.
-LoadedFont loadInto(const char* path, unsigned codepageHeight, FontBuffer& buffer) {
-    const LoadedFont font = loadAnyFont(path, codepageHeight, buffer);
+LoadedFont loadInto(const char* path, unsigned codepageHeight, const char* like,
+                    FontBuffer& buffer) {
+    const LoadedFont font = loadAnyFont(path, codepageHeight, buffer, likeFont(like));
     if (!drawable(font.glyphs)) {
         reportFailure(font.name,
                       "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
@@ -27,12 +39,12 @@ LoadedFont loadInto(const char* path, unsigned codepageHeight, FontBuffer& buffe
 
 } // namespace
 
-LoadedFont loadDrawable(const char* path, unsigned codepageHeight, Scale scale) {
-    return scaleFont(loadInto(path, codepageHeight, newBuffer), scale, scaledFont);
+LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale) {
+    return scaleFont(loadInto(path, codepageHeight, like, newBuffer), scale, scaledFont);
 }
 
-LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight) {
-    return loadInto(path, codepageHeight, oldBuffer);
+LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like) {
+    return loadInto(path, codepageHeight, like, oldBuffer);
 }
 
 } // namespace cellfit

@@ -8,12 +8,13 @@
 namespace cellfit {
 
 // The font at `path`, the run's one font or a comparison's new one (of a codepage file,
-// the one of `codepageHeight`), scaled by `scale` as cellfit-psf --scale scales it, as long
-// as its glyphs are within what a picture can hold.
-LoadedFont loadDrawable(const char* path, unsigned codepageHeight, Scale scale);
+// the one of `codepageHeight`; an X font made a console font like the font `like` names,
+// where it is not null), scaled by `scale` as cellfit-psf --scale scales it, as long as its
+// glyphs are within what a picture can hold.
+LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale);
 
 // The old font of a comparison, as loadDrawable reads the new one, into a buffer of its
 // own, so that both are in hand.
-LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight);
+LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like);
 
 } // namespace cellfit

@@ -29,6 +29,7 @@ struct SheetOptions {
     unsigned codepageHeight = 0;       // -8, -14 or -16: the font of a codepage file to take
     Scale scale{1, 1};                 // the one font drawn: --scale
     const char* sample = nullptr;      // Sample: the text
+    const char* like = nullptr;        // --like: the console font an X font takes its glyphs by
     const char* oldFontName = nullptr; // the comparisons: the old font
     const char* fontName = nullptr;
     const char* sheetName = nullptr; // Picture and Comparison: the picture

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "unpack/unpack.h"
+#include "x11/x_font.h"
 
 #include <climits>
 #include <cstddef>
@@ -20,7 +21,9 @@ enum class FontFileProblem : unsigned char { None, CannotRead, TooBig, NotUnpack
 struct FontBuffer {
     unsigned char packed[maxFontFileBytes + 1]; // one byte more shows a file of more
     unsigned char unpacked[maxFontFileBytes];
-    char foundPath[PATH_MAX]; // the file a font's name was found as
+    char foundPath[PATH_MAX];                // the file a font's name was found as
+    XGlyph xGlyphs[maxXGlyphs];              // an X font's glyphs, by code
+    unsigned char madePsf[maxFontFileBytes]; // the console font an X font becomes
 };
 
 struct FontFile {

@@ -1,10 +1,13 @@
 #include "companion/load_font.h"
 
+#include "companion/command_line.h"
 #include "companion/font_file.h"
 #include "companion/report.h"
 #include "companion/stream_names.h"
 #include "psf/codepage.h"
+#include "quote/quoted_name.h"
 #include "unpack/unpack.h"
+#include "x11/console_font.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -179,7 +182,120 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     return font;
 }
 
+bool isXFont(const FontFile& file) {
+    return hasBdfMagic(file.bytes, file.size) || hasPcfMagic(file.bytes, file.size);
+}
+
+// The end of the run for a font whose glyphs the X font cannot be made.
+[[noreturn]] void failToChoose(XChoiceProblem problem, const XFont& x, const char* name,
+                               const LoadedFont* like) {
+    char shown[quotedNameBytes];
+    switch (problem) {
+    case XChoiceProblem::NeedsLike:
+        usageError("%s: an X font of codes past 255 (%s): choose its glyphs with --like "
+                   "CONSOLEFONT",
+                   shownName(name, shown, sizeof shown),
+                   isUnicodeFont(x) ? "Unicode" : "two bytes");
+    case XChoiceProblem::LikeWithoutTable:
+        reportFailure(like->name, "no Unicode table: --like takes a font that has one");
+    case XChoiceProblem::TooBig:
+        reportFailure(name, "too big a console font to make (over 4 MiB)");
+    case XChoiceProblem::UnknownEncoding:
+    case XChoiceProblem::None:
+        break;
+    }
+    char reason[256];
+    (void)std::snprintf(reason, sizeof reason,
+                        "an X font in %.*s-%.*s, an encoding this program has no table for (it "
+                        "knows ISO10646 and %s)",
+                        static_cast<int>(x.registry.size() > 40 ? 40 : x.registry.size()),
+                        x.registry.data(),
+                        static_cast<int>(x.encoding.size() > 40 ? 40 : x.encoding.size()),
+                        x.encoding.data(), knownOneByteEncodings);
+    reportFailure(name, reason);
+}
+
+// An X font, BDF or PCF, made a PSF2 font in `buffer`: like `like`, or in its own order.
+LoadedFont takeX(const FontFile& file, const char* name, FontBuffer& buffer,
+                 const LoadedFont* like) {
+    XFont x{};
+    const bool bdf = hasBdfMagic(file.bytes, file.size);
+    const XProblem problem = bdf ? readBdf(file.bytes, file.size, buffer.xGlyphs, x)
+                                 : readPcf(file.bytes, file.size, buffer.xGlyphs, x);
+    if (problem != XProblem::None) {
+        char reason[192];
+        describeXProblem(problem, x, reason, sizeof reason);
+        reportFailure(name, reason);
+    }
+    XConsoleFont made{};
+    const XChoiceProblem choice = makeConsoleFont(x, like == nullptr ? nullptr : &like->psf,
+                                                  buffer.madePsf, sizeof buffer.madePsf, made);
+    if (choice != XChoiceProblem::None) {
+        failToChoose(choice, x, name, like);
+    }
+    LoadedFont font{};
+    if (readPsf(buffer.madePsf, made.bytes, font.psf) != PsfProblem::None) {
+        reportFailure(name, "made a console font that does not read back");
+    }
+    font.name = name;
+    font.isPsf = true;
+    font.packing = file.packing;
+    font.ignoredBytes = file.ignoredBytes;
+    font.glyphs = cellsOf(font.psf);
+    font.x = XOrigin{
+        bdf ? "BDF" : "PCF", x.glyphCount, made.blank, like == nullptr ? nullptr : like->name, {}};
+    if (!x.registry.empty() || !x.encoding.empty()) {
+        (void)std::snprintf(
+            font.x.charset, sizeof font.x.charset, "%.*s-%.*s",
+            static_cast<int>(x.registry.size() > 30 ? 30 : x.registry.size()), x.registry.data(),
+            static_cast<int>(x.encoding.size() > 30 ? 30 : x.encoding.size()), x.encoding.data());
+    }
+    return font;
+}
+
 } // namespace
+
+const LoadedFont* loadLikeFont(const char* typed, FontBuffer& buffer, LoadedFont& like) {
+    if (typed == nullptr) {
+        return nullptr;
+    }
+    const char* path = lookUp(typed, buffer.foundPath);
+    const char* name = inputName(path);
+    FontFile file{};
+    const FontFileProblem problem = readOrFail(path, buffer, file);
+    failOn(problem, file, name);
+    if (isCodepageFile(file.bytes, file.size) || isXFont(file)) {
+        reportFailure(name, "no console font with a Unicode table, which --like takes");
+    }
+    like = takePsf(file, name);
+    if (!like.psf.hasTable) {
+        reportFailure(name, "no Unicode table: --like takes a font that has one");
+    }
+    return &like;
+}
+
+// "PCF font, 1325 glyphs of 8x16 in ISO10646-1, gzipped: made 512 glyphs like
+// 'Uni2-Terminus16', 3 of them blank, with its Unicode table", or "... made 256 glyphs in its
+// order, 33 of them blank, with a Unicode table from its encoding".
+void reportXFont(const LoadedFont& font, const char* packed) {
+    const XOrigin& x = font.x;
+    char shown[quotedNameBytes];
+    char made[quotedNameBytes + 32];
+    if (x.like != nullptr) {
+        (void)std::snprintf(made, sizeof made, "like %s", shownName(x.like, shown, sizeof shown));
+    } else {
+        (void)std::snprintf(made, sizeof made, "in its order");
+    }
+    const char* table = x.like != nullptr   ? ", with its Unicode table"
+                        : font.psf.hasTable ? ", with a Unicode table from its encoding"
+                                            : ", no Unicode table";
+    report(font.name,
+           "%s font, %zu glyph%s of %zux%zu%s%s%s: made %zu glyphs %s, %zu of them "
+           "blank%s",
+           x.form, x.glyphs, x.glyphs == 1 ? "" : "s", font.psf.width, font.psf.height,
+           x.charset[0] != '\0' ? " in " : "", x.charset, packed, font.psf.glyphs, made, x.blank,
+           table);
+}
 
 void warnOfIgnoredBytes(const LoadedFont& font) {
     if (font.ignoredBytes != 0) {
@@ -191,7 +307,8 @@ void warnOfIgnoredBytes(const LoadedFont& font) {
     }
 }
 
-LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer) {
+LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer,
+                       const LoadedFont* like) {
     const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
@@ -200,21 +317,26 @@ LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& b
     if (isCodepageFile(file.bytes, file.size)) {
         return takeCodepage(file, name, codepageHeight);
     }
-    return takePsf(file, name);
+    return isXFont(file) ? takeX(file, name, buffer, like) : takePsf(file, name);
 }
 
-LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer) {
+LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer,
+                       const LoadedFont* like) {
     const char* path = lookUp(typed, buffer.foundPath);
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
     const bool psf = hasPsfMagic(file.bytes, file.size);
-    if (problem == FontFileProblem::TooBig && file.packing == Packing::None && !psf) {
+    if (problem == FontFileProblem::TooBig && file.packing == Packing::None && !psf &&
+        !isXFont(file)) {
         reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be
     }
     failOn(problem, file, name);
     if (isCodepageFile(file.bytes, file.size)) {
         return takeCodepage(file, name, codepageHeight);
+    }
+    if (isXFont(file)) {
+        return takeX(file, name, buffer, like);
     }
     return psf ? takePsf(file, name) : takeHeaderless(file, name);
 }

@@ -57,8 +57,8 @@ _cellfit_values() {
 }
 
 # _cellfit_operand: how many operands come before the cursor's word, in `words`: the words
-# that are no option and no option's value (after -a, --align or --sample), and every word
-# after --.
+# that are no option and no option's value (after -a, --align, --sample, --scale, --screen or
+# --like), and every word after --.
 _cellfit_operand() {
     local i count=0 word options=1
     for ((i = 1; i < cword; i++)); do
@@ -66,7 +66,7 @@ _cellfit_operand() {
         if [ $options = 1 ] && [ "$word" = -- ]; then
             options=0
         elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ||
-            $word == --scale || $word == --screen ]]; then
+            $word == --scale || $word == --screen || $word == --like ]]; then
             ((i++))
         elif [ $options = 0 ] || [[ $word != -?* ]]; then
             ((count++))
@@ -139,8 +139,8 @@ _cellfit_psf() {
         fi
         ;;
     esac
-    _cellfit_reply "$current" "-a --align -f --force -i --info --no-extend -q --quiet --scale
-        --screen -h --help -V --version -8 -14 -16" fonts
+    _cellfit_reply "$current" "-a --align -f --force -i --info --like --no-extend -q --quiet
+        --scale --screen -h --help -V --version -8 -14 -16" fonts
 }
 
 _cellfit_sheet() {
@@ -170,8 +170,8 @@ _cellfit_sheet() {
         return
         ;;
     esac
-    _cellfit_reply "$current" "-a --align -c --compare -t --text --sample --scale --color
-        --color= -q --quiet -h --help -V --version -8 -14 -16" fonts
+    _cellfit_reply "$current" "-a --align -c --compare -t --text --like --sample --scale
+        --color --color= -q --quiet -h --help -V --version -8 -14 -16" fonts
 }
 
 complete -F _cellfit cellfit

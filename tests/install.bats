@@ -239,6 +239,12 @@ SH
     boot_recipe "On high-resolution screens" Lat15-Double32x16.psf.gz 16x32 --scale 2 Lat15-Terminus16
 }
 
+@test "the README's recipe for an X font at boot works as written, and every load at boot is of it" {
+    require "misc-fixed for X (xfonts-base)" test -f /usr/share/fonts/X11/misc/10x20.pcf.gz
+    boot_recipe "X11's bitmap fonts on the console" Lat15-Fixed20x10.psf.gz 20 --like Lat15-Fixed16 \
+        /usr/share/fonts/X11/misc/10x20.pcf.gz
+}
+
 # complete WORD...: what bash completes the last WORD to, one a line, sorted, with the
 # installed completion of the command the first WORD names.
 complete_words() {

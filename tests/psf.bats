@@ -41,12 +41,12 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--scale N|XxY] [-8|-14|-16] infile outfile height\n       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [-8|-14|-16] -i font\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--scale N|XxY] [--like FONT] [-8|-14|-16]\n                   infile outfile height\n       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n                   [-8|-14|-16] -i font\n'
 TRY="Try 'cellfit-psf --help'.\\n"
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
     make_fixtures
-    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +4)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +6)
     fx=$FX/psf1-256.psf
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_psf "$help_lines" "cellfit-psf (Cellfit) $(project_version)" out.psf <<CASES

@@ -81,10 +81,14 @@ XProblem findTable(XFont& font, std::uint32_t type, PcfTable& table, bool& found
         }
         const std::size_t size = little32(entry + 8);
         const std::size_t offset = little32(entry + 12);
-        if (offset > font.size || size > font.size - offset || size < 4) {
+        // bdftopcf gives some tables a size past their end, even past the file's: a table
+        // ends where its size or the file does, and each read is held to that.
+        const std::size_t left = offset > font.size ? 0 : font.size - offset;
+        if (left < 4 || size < 4) {
             return malformed(font, "a table outside the file");
         }
-        table = PcfTable{offset, offset + size, little32(entry + 4), offset + 4};
+        table =
+            PcfTable{offset, offset + (size < left ? size : left), little32(entry + 4), offset + 4};
         if (little32(font.bytes + offset) != table.format) {
             return malformed(font, "a table whose format is not the one its entry gives");
         }
@@ -284,6 +288,10 @@ XProblem readBitmaps(XFont& font, PcfBitmaps& bitmaps, std::size_t glyphs) {
     // order, each unit is read from its end.
     font.reverseUnits =
         font.unitBytes > 1 && ((table.format & bigEndianBit) != 0) != font.leftmostHigh;
+    // Units reversed across rows of fewer bytes are no layout X draws.
+    if (font.reverseUnits && font.unitBytes > font.rowPad) {
+        return malformed(font, "scan units, their bytes reversed, wider than the rows' padding");
+    }
     font.bitsStart = table.at;
     font.bitsEnd = table.at + dataSize;
     return XProblem::None;
