@@ -205,7 +205,7 @@ TABLE
         $1 -c small.bdf >"small.bdf.$2"
         run_psf -f "small.bdf.$2" out.psf 9
         line=${SMALL_LINE//small.bdf:/small.bdf.$2:}
-        expect 0 "${line/ISO8859-2:/ISO8859-2, $3:}" "${SMALL_WARNING//small.bdf/small.bdf.$2}" 'cellfit-psf: out.psf: written, 256 glyphs of 6x9\n' &&
+        expect 0 "${line/ISO8859-2:/ISO8859-2, $3:}" "${SMALL_WARNING//small.bdf/out.psf}" 'cellfit-psf: out.psf: written, 256 glyphs of 6x9\n' &&
             same_bytes expected.psf out.psf || { echo "$1"; return 1; }
     done
 }
