@@ -28,11 +28,11 @@ constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
 
 constexpr CommandLine commandLine{
     "usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n"
-    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n"
+    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] [--scale N|XxY]\n"
     "                     --compare old new sheet.png\n"
     "       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n"
     "       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n"
-    "                     --compare old new\n",
+    "                     [--scale N|XxY] --compare old new\n",
     "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
     "glyphs, or as text on standard output. A font or the picture may be - for\n"
     "standard input or output. A font name that is no file is looked for as\n"
@@ -50,7 +50,7 @@ constexpr CommandLine commandLine{
     "      --sample TEXT  draw TEXT in the font instead of every glyph (with --text)\n"
     "      --scale N|XxY  draw the font with every pixel a block N pixels wide and\n"
     "                     high, or X wide and Y high (1 to 8), as cellfit-psf\n"
-    "                     --scale writes it\n"
+    "                     --scale writes it; with --compare, the old font\n"
     "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
     "                     default: where standard output is a terminal and NO_COLOR\n"
     "                     is not set); without colour, it is drawn with shades\n"
@@ -93,7 +93,6 @@ Mode modeOf(bool text, bool compare, bool sample) {
 
 SheetOptions readArguments(int argc, char* argv[]) {
     SheetOptions options;
-    bool scaled = false;
     bool aligned = false;
     bool coloured = false;
     bool compare = false;
@@ -114,7 +113,6 @@ SheetOptions readArguments(int argc, char* argv[]) {
         } else if (key == likeKey) {
             options.like = argument;
         } else if (key == scaleKey) {
-            scaled = true;
             options.scale = readScale(argument);
         }
         compare = compare || key == 'c';
@@ -127,9 +125,6 @@ SheetOptions readArguments(int argc, char* argv[]) {
     }
     if (coloured && !(text && compare)) {
         usageError("--color needs --text and --compare: colour marks what a comparison lost");
-    }
-    if (scaled && compare) {
-        usageError("--scale draws one font: it takes no --compare");
     }
     if (options.sample != nullptr && compare) {
         usageError("--sample draws one font: it takes no --compare");

@@ -34,20 +34,46 @@ void describeLining(const Comparison& comparison, std::size_t top, char* text, s
     }
 }
 
+// The end of the run for fonts a comparison cannot hold against each other: of other glyph
+// counts, or of other widths, where a new font as many times as wide as the old one is
+// told the --scale that compares them.
+void refuseUnlike(const char* name, const GlyphCells& old, const GlyphCells& font, Scale scale) {
+    const char* oldFont = isIdentity(scale) ? "the old font" : "the old font scaled";
+    char reason[160];
+    if (font.glyphs != old.glyphs) {
+        (void)std::snprintf(reason, sizeof reason, "%zu glyphs, %s %zu: not the same glyphs",
+                            font.glyphs, oldFont, old.glyphs);
+        reportFailure(name, reason);
+    }
+    if (font.width == old.width) {
+        return;
+    }
+    const std::size_t across = isIdentity(scale) ? font.width / old.width : 0;
+    if (across >= 2 && across <= maxScale && font.width % old.width == 0) {
+        (void)std::snprintf(reason, sizeof reason,
+                            "%zu wide, %s %zu: --scale %zu holds it against the old font "
+                            "scaled",
+                            font.width, oldFont, old.width, across);
+    } else {
+        (void)std::snprintf(reason, sizeof reason, "%zu wide, %s %zu: not the same width",
+                            font.width, oldFont, old.width);
+    }
+    reportFailure(name, reason);
+}
+
 } // namespace
 
 Comparison comparedFonts(const SheetOptions& options) {
+    // --scale scales the old font, so that a font cellfit-psf --scale made is held against
+    // the font it was made from
     const LoadedFont oldFont =
-        loadOldDrawable(options.oldFontName, options.codepageHeight, options.like);
+        loadOldDrawable(options.oldFontName, options.codepageHeight, options.like, options.scale);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
     const LoadedFont newFont =
-        loadDrawable(options.fontName, options.codepageHeight, options.like, options.scale);
+        loadDrawable(options.fontName, options.codepageHeight, options.like, Scale{1, 1});
     const GlyphCells& font = newFont.glyphs;
-    if (font.glyphs != old.glyphs || font.width != old.width) {
-        reportFailure(inputName(options.fontName),
-                      "not as many glyphs of the same width as the old font");
-    }
+    refuseUnlike(newFont.name, old, font, options.scale);
     const std::size_t best = bestMatchTop(old, font);
     const std::size_t top =
         options.aligned ? cellLinesAtTop(options.alignment, old, font.height, litPerLine) : best;

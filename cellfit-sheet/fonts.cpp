@@ -11,6 +11,7 @@ FontBuffer likeBuffer; // the font of --like
 FontBuffer oldBuffer;
 FontBuffer newBuffer;                       // the new font of a comparison, or the one font drawn
 unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale draws it
+unsigned char scaledOldFont[maxFontFileBytes]; // a comparison's old font, as --scale draws it
 
 static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
               "the failure below states the bounds");
@@ -43,8 +44,9 @@ LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* l
     return scaleFont(loadInto(path, codepageHeight, like, newBuffer), scale, scaledFont);
 }
 
-LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like) {
-    return loadInto(path, codepageHeight, like, oldBuffer);
+LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like,
+                           Scale scale) {
+    return scaleFont(loadInto(path, codepageHeight, like, oldBuffer), scale, scaledOldFont);
 }
 
 } // namespace cellfit

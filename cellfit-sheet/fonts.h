@@ -13,8 +13,9 @@ namespace cellfit {
 // glyphs are within what a picture can hold.
 LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale);
 
-// The old font of a comparison, as loadDrawable reads the new one, into a buffer of its
-// own, so that both are in hand.
-LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like);
+// The old font of a comparison, as loadDrawable reads and scales the one font drawn, into
+// buffers of its own, so that both are in hand.
+LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like,
+                           Scale scale);
 
 } // namespace cellfit

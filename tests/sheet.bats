@@ -9,7 +9,7 @@ GRID="90 140 220"
 LOST="220 30 30"
 DROPPED="250 222 222"
 ADDED="222 234 250"
-USAGE='usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     --compare old new\n'
+USAGE='usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] [--scale N|XxY]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     [--scale N|XxY] --compare old new\n'
 
 # The margins that hold the labels, above and left of the grid of cells.
 LABEL_TOP=16
@@ -272,8 +272,8 @@ $SAMPLE sheet.png -q;0;;
 --sample;2;;cellfit-sheet: option '--sample' requires an argument\n$try
 --scale 9 $SAMPLE sheet.png;2;;cellfit-sheet: 9: --scale must be N or XxY, each from 1 to 8\n$try
 --scale 2x0 $SAMPLE sheet.png;2;;cellfit-sheet: 2x0: --scale must be N or XxY, each from 1 to 8\n$try
---scale 2 -c $SAMPLE $SAMPLE sheet.png;2;;cellfit-sheet: --scale draws one font: it takes no --compare\n$try
--t --scale 2 -c $SAMPLE $SAMPLE;2;;cellfit-sheet: --scale draws one font: it takes no --compare\n$try
+--scale 2 -c $SAMPLE $SAMPLE sheet.png;1;;cellfit-sheet: $SAMPLE: 8 wide, the old font scaled 16: not the same width\n
+-t --scale 2 -c $SAMPLE $SAMPLE;1;;cellfit-sheet: $SAMPLE: 8 wide, the old font scaled 16: not the same width\n
 --scale 2 $SAMPLE sheet.png;0;;
 CASES
     for option in --compare --align --text --sample --scale --color --quiet --help --version -c -a -t -q -h -V; do
@@ -396,8 +396,55 @@ cell_pixel() {
     # fonts of other glyphs cannot be compared
     cp sheet.png before.png
     run_sheet --compare fx/psf2-w6.psf fx/psf2-w8.psf sheet.png
-    expect 1 "cellfit-sheet: fx/psf2-w8.psf: not as many glyphs of the same width as the old font\n"
+    expect 1 "cellfit-sheet: fx/psf2-w8.psf: 8 wide, the old font 6: not the same width\n"
     same_bytes before.png sheet.png
+}
+
+@test "--compare --scale holds a font cellfit-psf scaled and cut against the font it was made from, as against the same font written uncut" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    local font scale uncut height lost
+    # font; scale; the scaled font's height, written uncut; the cut's height and alignment
+    while IFS='|' read -r font scale uncut height align; do
+        "$CELLFIT_PSF" -q -f --scale "$scale" "$font" uncut.psf "$uncut" || return 1
+        "$CELLFIT_PSF" -q -f --scale "$scale" ${align:+-a "$align"} "$font" cut.psf.gz "$height" || return 1
+        for how in "" "${align:+-a $align}"; do
+            # shellcheck disable=SC2086
+            run_sheet $how --compare --scale "$scale" "$font" cut.psf.gz scaled.png
+            [ "$status" -eq 0 ] || { cat stderr; return 1; }
+            lost=$(sed 's/^cellfit-sheet: scaled.png: //' stderr)
+            # shellcheck disable=SC2086
+            run_sheet $how --compare uncut.psf cut.psf.gz uncut.png
+            expect 0 "cellfit-sheet: uncut.png: $lost\n" || { echo "$font by $scale"; return 1; }
+            same_bytes uncut.png scaled.png || { echo "$font by $scale"; return 1; }
+            # shellcheck disable=SC2086
+            run_sheet -t $how --compare --scale "$scale" "$font" cut.psf.gz
+            cp stdout scaled.txt
+            sed "s|from $font|from uncut.psf|" stderr >scaled-stderr
+            # shellcheck disable=SC2086
+            run_sheet -t $how --compare uncut.psf cut.psf.gz
+            same_bytes scaled.txt stdout && diff scaled-stderr stderr || { echo "$font by $scale, text"; return 1; }
+        done
+    done <<CASES
+fx/psf1-256-table.psf|2|32|30|
+fx/psf1-256-table.psf|2|32|28|least-loss
+fx/psf2-w8.psf|3x2|32|30|bottom
+fx/psf2-least-loss.psf|2|32|36|
+CASES
+    # the loss is that of the cut, as cellfit-psf said it, Terminus 16 doubled and cut to 30
+    require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz || return 1
+    "$CELLFIT_PSF" -q --scale 2 Lat15-Terminus16 big30.psf.gz 30
+    run_sheet --compare --scale 2 Lat15-Terminus16 big30.psf.gz c.png
+    expect 0 "cellfit-sheet: c.png: 84 lit pixels lost in 10 glyphs, lined up where the fewest pixels differ: as --align top does\n"
+    # fonts of other widths: what to give, where a scale of the old font would do
+    run_sheet --compare Lat15-Terminus16 big30.psf.gz c.png
+    expect 1 "cellfit-sheet: big30.psf.gz: 16 wide, the old font 8: --scale 2 holds it against the old font scaled\n"
+    run_sheet --compare --scale 3 Lat15-Terminus16 big30.psf.gz c.png
+    expect 1 "cellfit-sheet: big30.psf.gz: 16 wide, the old font scaled 24: not the same width\n"
+    run_sheet -t --compare fx/psf2-w12.psf fx/psf2-w8.psf
+    expect 1 "cellfit-sheet: fx/psf2-w8.psf: 8 wide, the old font 12: not the same width\n"
+    # of other glyph counts
+    run_sheet --compare fx/psf2-w9.psf fx/psf2-w8.psf c.png
+    expect 1 "cellfit-sheet: fx/psf2-w8.psf: 256 glyphs, the old font 512: not the same glyphs\n"
 }
 
 @test "--compare says the lining it found: of offsets that differ as little, top, center, bottom, then the nearest center" {
