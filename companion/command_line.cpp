@@ -33,7 +33,7 @@ const option* longOptionOf(const CommandLine& line, int key) {
 // as quoteName quotes it where it needs more ($'\n').
 const char* quotedWord(const char* word, char* text, std::size_t room) {
     quoteName(word, text, room);
-    if (std::strcmp(text, word) == 0) {
+    if (std::strcmp(text, word) == 0 && std::strlen(word) + 3 <= room) {
         (void)std::snprintf(text, room, "'%s'", word);
     }
     return text;
@@ -47,7 +47,7 @@ bool isLongOption(const char* word) {
 // it needs, or a long option given an argument it takes none of.
 // `word` is the argument getopt stopped at.
 [[noreturn]] void wrongOption(const CommandLine& line, int found, const char* word) {
-    char quoted[512];
+    static char quoted[quotedNameBytes];
     if (found == ':' && isLongOption(word)) {
         usageError("option %s requires an argument", quotedWord(word, quoted, sizeof quoted));
     }
@@ -69,7 +69,7 @@ bool isLongOption(const char* word) {
 } // namespace
 
 void usageError(const char* format, ...) {
-    char what[512];
+    static char what[quotedNameBytes + 512]; // a quoted word, and what is said of it
     std::va_list arguments;
     va_start(arguments, format);
     // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): va_start is just above
@@ -101,7 +101,7 @@ char** takeOperands(int argc, char* argv[], int count, const char* const* names)
         usageError("missing %s operand", names[given]);
     }
     if (given > count) {
-        char quoted[512];
+        static char quoted[quotedNameBytes];
         usageError("extra operand %s", quotedWord(argv[optind + count], quoted, sizeof quoted));
     }
     return argv + optind;
@@ -130,7 +130,7 @@ bool readCodepageOption(int key, const char* const* argv, unsigned& height) {
 }
 
 void argumentError(const char* argument, const char* what) {
-    char quoted[256];
+    static char quoted[quotedNameBytes];
     quoteName(argument, quoted, sizeof quoted);
     usageError("%s: %s", quoted, what);
 }

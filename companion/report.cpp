@@ -15,7 +15,7 @@ namespace cellfit {
 // The line goes out in one write where it fits the buffer, as standard error is unbuffered,
 // so that lines of commands that share a terminal or a log do not mix.
 void report(const char* name, const char* format, ...) {
-    static char line[16384];
+    static char line[quotedNameBytes + 4096]; // a name, and what is said of it
     static char shown[quotedNameBytes];
     name = shownName(name, shown, sizeof shown);
     std::va_list arguments;

@@ -2,12 +2,47 @@
 
 #include "utf8/utf8.h"
 
+#include <cctype>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 
 namespace cellfit {
 namespace {
+
+// How the user's locale reads a byte from 0x80: as part of UTF-8, or each as a character
+// of its own that prints or not.
+struct HighBytes {
+    bool asked;
+    bool utf8;
+    bool printable[128]; // outside UTF-8: whether 0x80 + i prints as itself
+};
+
+// The locale's character set, asked the first time a byte from 0x80 is to be shown, as ls
+// asks it: LC_ALL, LC_CTYPE, LANG. The program's own locale is put back to C at once, so
+// that nothing else it does reads another. A locale the C library does not have is C.
+const HighBytes& highBytes() {
+    static HighBytes bytes{};
+    if (bytes.asked) {
+        return bytes;
+    }
+    bytes.asked = true;
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        return bytes;
+    }
+    bytes.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    // a character set of more than one byte a character, but UTF-8, is told apart by no
+    // table here: none of its bytes from 0x80 is taken to print
+    const bool oneByte = MB_CUR_MAX == 1;
+    for (int c = 0x80; c <= 0xFF; ++c) {
+        bytes.printable[c - 0x80] = oneByte && std::isprint(c) != 0;
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+    return bytes;
+}
 
 // C1 controls, the two separators and the noncharacters: well-formed, yet no character a
 // UTF-8 locale prints.
@@ -29,7 +64,9 @@ bool needsNoQuotes(const char* name) {
     const char* at = name;
     while (*at != '\0') {
         const std::size_t length = printableLength(at);
-        if (length == 0 || (length == 1 && !isPlainAscii(static_cast<unsigned char>(*at)))) {
+        const auto first = static_cast<unsigned char>(*at);
+        // a printable character past ASCII is taken by the shell as itself
+        if (length == 0 || (length == 1 && first < 0x80 && !isPlainAscii(first))) {
             return false;
         }
         at += length;
@@ -54,83 +91,99 @@ bool suitsDoubleQuotes(const char* name) {
     return single && !hasUnprintable(name);
 }
 
-// Appends to `text` whole pieces while they fit; once one does not, nothing more.
+// What a cut leaves after the quote it closes.
+constexpr char cutMark[] = "...";
+
+// Appends to `text` whole pieces while they fit, keeping room for a closing quote and the
+// cut's mark; once one does not, nothing more.
 struct Writer {
     char* text;
     std::size_t room;
     std::size_t used;
     bool full;
-    void put(const char* more, std::size_t length) {
-        if (full || used + length >= room) {
+    // true when the piece went in
+    bool put(const char* more, std::size_t length) {
+        if (full || used + length + 1 + sizeof cutMark > room) {
             full = true;
-            return;
+            return false;
         }
         std::memcpy(text + used, more, length);
         used += length;
         text[used] = '\0';
+        return true;
     }
-    void put(const char* more) {
-        put(more, std::strlen(more));
+    bool put(const char* more) {
+        return put(more, std::strlen(more));
     }
     // a name that is printable throughout, a character at a time
     void putPrintable(const char* name) {
         const char* at = name;
         while (*at != '\0') {
             const std::size_t length = printableLength(at);
-            put(at, length);
+            if (!put(at, length)) {
+                return;
+            }
             at += length;
         }
+    }
+    // the end: `closing`, the quote left open, and where a piece did not fit, the mark
+    void finish(const char* closing) {
+        const std::size_t length = std::strlen(closing);
+        std::memcpy(text + used, closing, length);
+        used += length;
+        if (full) {
+            std::memcpy(text + used, cutMark, sizeof cutMark - 1);
+            used += sizeof cutMark - 1;
+        }
+        text[used] = '\0';
     }
 };
 
 // The escape of one byte within $'...', as coreutils writes it: a C escape where there is
-// one, else three octal digits.
-void putEscape(unsigned char c, Writer& out) {
+// one, else three octal digits; after `before`, into `piece`.
+const char* escaped(const char* before, unsigned char c, char (&piece)[16]) {
     static constexpr char named[] = "abtnvfr";
-    char escape[8];
     if (c >= '\a' && c <= '\r') {
-        (void)std::snprintf(escape, sizeof escape, "\\%c", named[c - '\a']);
+        (void)std::snprintf(piece, sizeof piece, "%s\\%c", before, named[c - '\a']);
     } else {
-        (void)std::snprintf(escape, sizeof escape, "\\%03o", c);
+        (void)std::snprintf(piece, sizeof piece, "%s\\%03o", before, c);
     }
-    out.put(escape);
+    return piece;
 }
 
-// Where single quoting stands between the pieces: within '...', within $'...', or between
-// the two.
-enum class Quoting : unsigned char { Quoted, Escaping, Between };
-
 // In single quotes; a single quote as '\'', and a run of bytes to escape as $'\n\033'
-// between closed quotes, as coreutils writes them.
+// between closed quotes, as coreutils writes them. Each piece, with the quotes it closes
+// and opens, goes in whole or not at all, so that a cut closes what is open.
 void putSingleQuoted(const char* name, Writer& out) {
     out.put("'");
-    Quoting state = Quoting::Quoted;
+    bool escaping = false; // within $'...', else within '...'
     const char* at = name;
+    char piece[16];
     while (*at != '\0') {
         const std::size_t length = printableLength(at);
         if (length == 0) {
-            out.put(state == Quoting::Quoted ? "'$'" : state == Quoting::Between ? "$'" : "");
-            putEscape(static_cast<unsigned char>(*at), out);
-            state = Quoting::Escaping;
+            if (!out.put(escaped(escaping ? "" : "'$'", static_cast<unsigned char>(*at), piece))) {
+                break;
+            }
+            escaping = true;
             ++at;
             continue;
         }
-        if (state == Quoting::Escaping) {
-            out.put("'");
-            state = Quoting::Between;
-        }
+        // a quote closes what is open, is escaped and opens '...' again; after an escape, a
+        // character closes the $'...' and opens '...'
         if (*at == '\'') {
-            out.put(state == Quoting::Quoted ? "'\\''" : "\\''");
+            (void)std::snprintf(piece, sizeof piece, "'\\''");
         } else {
-            out.put(state == Quoting::Between ? "'" : "");
-            out.put(at, length);
+            (void)std::snprintf(piece, sizeof piece, "%s%.*s", escaping ? "''" : "",
+                                static_cast<int>(length), at);
         }
-        state = Quoting::Quoted;
+        if (!out.put(piece)) {
+            break;
+        }
+        escaping = false;
         at += length;
     }
-    if (state != Quoting::Between) {
-        out.put("'");
-    }
+    out.finish("'");
 }
 
 } // namespace
@@ -139,6 +192,10 @@ std::size_t printableLength(const char* at) {
     const auto first = static_cast<unsigned char>(*at);
     if (first < 0x80) {
         return first >= 0x20 && first < 0x7F ? 1 : 0;
+    }
+    const HighBytes& locale = highBytes();
+    if (!locale.utf8) {
+        return locale.printable[first - 0x80] ? 1 : 0;
     }
     const Utf8Character read = readStrictCharacter(reinterpret_cast<const unsigned char*>(at));
     return read.valid && !isUnprintableCode(read.code) ? read.length : 0;
@@ -161,10 +218,11 @@ void quoteName(const char* name, char* text, std::size_t room) {
     text[0] = '\0';
     if (needsNoQuotes(name)) {
         out.putPrintable(name);
+        out.finish("");
     } else if (suitsDoubleQuotes(name)) {
         out.put("\"");
         out.putPrintable(name);
-        out.put("\"");
+        out.finish("\"");
     } else {
         putSingleQuoted(name, out);
     }

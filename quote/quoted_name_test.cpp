@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace cellfit {
 namespace {
 
-std::string quoted(const std::string& name, std::size_t room = quotedNameBytes) {
+// The names are shown as a UTF-8 locale shows them; the commands' tests show them in the C
+// locale and others, against ls.
+const bool utf8Locale = setenv("LC_ALL", "C.UTF-8", 1) == 0;
+
+std::string shownAs(const std::string& name, std::size_t room = quotedNameBytes) {
     static char text[quotedNameBytes];
     quoteName(name.c_str(), text, room);
     return text;
@@ -62,14 +68,45 @@ TEST(QuoteName, AsCoreutilsShowsNames) {
         {"a'(b)", "'a'\\''(b)'"},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(quoted(each.name), each.shown) << each.name;
+        EXPECT_EQ(shownAs(each.name), each.shown) << each.name;
     }
 }
 
-TEST(QuoteName, CutsShortBetweenPieces) {
-    // room for the quote and two escapes of four bytes, not for a third
-    EXPECT_EQ(quoted("\x01\x02\x03", 4 + 8 + 3), "''$'\\001\\002");
-    EXPECT_EQ(quoted("\xC3\xA9\xC3\xA9", 4), "\xC3\xA9");
+TEST(QuoteName, CutsShortBetweenPiecesClosesTheQuoteAndMarksTheCut) {
+    // room for the quote and two escapes of four bytes, and the end, not for a third
+    EXPECT_EQ(shownAs("\x01\x02\x03", 20), "''$'\\001\\002'...");
+    EXPECT_EQ(shownAs("\x01\x02\x03", 21), "''$'\\001\\002\\003'");
+    EXPECT_EQ(shownAs("\xC3\xA9\xC3\xA9", 8), "\xC3\xA9...");
+    EXPECT_EQ(shownAs("it's a name", 10), "\"it's\"...");
+    EXPECT_EQ(shownAs("a b c", 9), "'a b'...");
+    EXPECT_EQ(shownAs("a\x01' b", 16), "'a'$'\\001'...");
+}
+
+// The worst a path can take: a control and a single quote in turn, or a control and a
+// letter, to PATH_MAX less its NUL; shown whole, as a shell reads it back.
+TEST(QuoteName, AnyPathFitsWhole) {
+    for (const std::string pair : {"\x01'", "\x01a", "'\x01", "a\x01", "\x7F\x01"}) {
+        std::string name;
+        while (name.size() + pair.size() < PATH_MAX) {
+            name += pair;
+        }
+        const std::string shown = shownAs(name);
+        EXPECT_NE(shown.substr(shown.size() - 3), "...") << shown.size();
+        EXPECT_EQ(shown.back(), '\'');
+        EXPECT_LT(shown.size(), quotedNameBytes);
+    }
+    // longer than a path: cut, its quote closed, and the cut marked
+    std::string name;
+    while (name.size() < 2 * PATH_MAX) {
+        name += "\x01'";
+    }
+    const std::string shown = shownAs(name);
+    ASSERT_GT(shown.size(), 4U);
+    EXPECT_EQ(shown.substr(shown.size() - 4), "'...");
+    static char whole[4 * quotedNameBytes];
+    quoteName(name.c_str(), whole, sizeof whole);
+    const std::string cut = shown.substr(0, shown.size() - 4);
+    EXPECT_EQ(std::string(whole).substr(0, cut.size()), cut);
 }
 
 TEST(PrintableName, IsTheNameItselfUnlessABytePrintsNot) {

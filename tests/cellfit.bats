@@ -121,32 +121,37 @@ CASES
 }
 
 @test "a name with a byte that prints no character is shown quoted, as ls shows it; any other as typed" {
-    require "the C.UTF-8 locale" sh -c 'locale -a | grep -qix "c.utf-\?8"'
+    # in a UTF-8 locale, in C and in one of ISO-8859-1, as ls shows it in each; the names
+    # of about 4,000 bytes whole, in the question too
+    quoting_locales >locales || return 1
     echo n >no
-    while IFS= read -r format; do
-        name=$(printf "$format" && printf x) && name=${name%x}
-        run_cellfit "$name" out.font 14
-        printed=$(sed -n '3s/^Cannot open file //p' stderr)
-        printf '%s' "$BANNER" "Cannot open file $printed" $'\n' >expected
-        [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format]"; cat -A stderr; return 1; }
-        # ls escapes exactly the bytes that print no character, and only then is the name
-        # quoted in cellfit's messages
-        if [[ $(shown_as_ls "$name") == *"\$'"* ]]; then
-            shows_name "$name" "$printed"
-        else
-            [ "$printed" = "$name" ]
-        fi || { echo "[$format] shown as [$printed]"; return 1; }
-        # the question, after an input read, and the message about an empty input
-        : >"./$name"
-        answers=no run_cellfit "$SAMPLE" "$name" 14
-        printf '%s' "$BANNER" $'\nInput font is 16 scan lines high\n' \
-            "Overwrite output file $printed ? (y/n)" $'\nProcessing terminated\n' >expected
-        [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format]"; cat -A stderr; return 1; }
-        run_cellfit "$name" out.font 14
-        printf '%s' "$BANNER" "Empty input file: $printed" $'\n' >expected
-        [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format]"; cat -A stderr; return 1; }
-        rm -- "./$name"
-    done < <(hostile_names)
+    while read -r locale path; do
+        use_locale "$locale" "$path"
+        while IFS= read -r format; do
+            name=$(printf "$format" && printf x) && name=${name%x}
+            run_cellfit "$name" out.font 14
+            printed=$(sed -n '3s/^Cannot open file //p' stderr)
+            printf '%s' "$BANNER" "Cannot open file $printed" $'\n' >expected
+            [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format] in $locale"; cat -A stderr; return 1; }
+            # ls escapes exactly the bytes that print no character, and only then is the name
+            # quoted in cellfit's messages
+            if [[ $(shown_as_ls "$name") == *"\$'"* ]]; then
+                shows_name "$name" "$printed"
+            else
+                [ "$printed" = "$name" ]
+            fi || { echo "[$format] in $locale shown as [$printed]"; return 1; }
+            # the question, after an input read, and the message about an empty input
+            : >"./$name"
+            answers=no run_cellfit "$SAMPLE" "$name" 14
+            printf '%s' "$BANNER" $'\nInput font is 16 scan lines high\n' \
+                "Overwrite output file $printed ? (y/n)" $'\nProcessing terminated\n' >expected
+            [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format] in $locale"; cat -A stderr; return 1; }
+            run_cellfit "$name" out.font 14
+            printf '%s' "$BANNER" "Empty input file: $printed" $'\n' >expected
+            [ "$status" -eq 255 ] && cmp -s expected stderr || { echo "[$format] in $locale"; cat -A stderr; return 1; }
+            rm -- "./$name"
+        done < <(hostile_names)
+    done <locales
 }
 
 @test "a PSF font or gzip data is refused before the output is looked at" {

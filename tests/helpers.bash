@@ -224,9 +224,19 @@ C
 # hostile_names: names a message must not print as they are, one a line as a printf
 # format: runs of controls, C1 controls as UTF-8 and as raw bytes, DEL, terminal sequences,
 # bytes of no well-formed character (cut short, overlong, a surrogate, past U+10FFFF),
-# separators and noncharacters; then names that are printed as typed: quotes, blanks,
-# accents, an emoji, a combining accent and a bidi override, all printable characters.
+# separators and noncharacters; then names that are printed as typed in a UTF-8 locale:
+# quotes, blanks, accents, an emoji, a combining accent and a bidi override, all printable
+# characters, and bytes that are characters of ISO-8859-1 (a no-break space, été, ÿ); then
+# two paths of about 4,000 bytes whose folders, made here, are controls between letters
+# and between single quotes, the worst a quoted name takes, to a file of a name of its own.
 hostile_names() {
+    local folder=() path=""
+    folder[0]=$(printf '\\001a%.0s' $(seq 127))
+    folder[1]=$(printf "\\\\001'%.0s" $(seq 127))
+    for i in $(seq 15); do
+        path+="${folder[i % 2]}/"
+    done
+    mkdir -p -- "$(printf "$path")" "$(printf "${path//\\001a/\\002b}")" || return 1
     cat <<'NAMES'
 a\n\nb
 \n
@@ -258,15 +268,47 @@ caf\303\251
 e\314\201
 \360\237\230\200
 bi\342\200\256i
+a\240b
+\351t\351
+\377
 NAMES
+    printf '%s\n' "${path}the font\\033[2J" "${path//\\001a/\\002b}it's"
 }
 
-# shown_as_ls NAME: NAME as ls shows it in its shell-escape style under a UTF-8 locale, from
-# a file of that name made for the moment in a directory of its own.
+# shown_as_ls NAME: NAME as ls shows it in its shell-escape style under the locale the
+# commands run in (LC_ALL, and LOCPATH where it is one of the test's own; a UTF-8 one where
+# none is set), from a file of that name made for the moment in a directory of its own.
 shown_as_ls() {
     mkdir -p "$BASE/names" &&
-        (cd "$BASE/names" && : >"./$1" && LC_ALL=C.UTF-8 ls -d --quoting-style=shell-escape -- "$1" &&
-            rm -- "./$1")
+        (cd "$BASE/names" && mkdir -p -- "$(dirname -- "./$1")" && : >"./$1" &&
+            LC_ALL=${LC_ALL:-C.UTF-8} ls -d --quoting-style=shell-escape -- "$1" && rm -- "./$1")
+}
+
+# quoting_locales: the locales a name is shown in, one a line, each as LC_ALL's value and
+# LOCPATH's (empty for the system's own): C.UTF-8, C, and one of ISO-8859-1, which
+# localedef makes in $BASE/locales where it can, or the system's own. Fails, or skips,
+# where C.UTF-8 or ISO-8859-1 is missing.
+quoting_locales() {
+    require "the C.UTF-8 locale" sh -c 'locale -a | grep -qix "c.utf-\?8"' || return 1
+    local latin1 path=""
+    if mkdir -p "$BASE/locales" &&
+        localedef -i en_US -f ISO-8859-1 "$BASE/locales/en_US.ISO-8859-1" >/dev/null 2>&1; then
+        latin1=en_US.ISO-8859-1 path=$BASE/locales
+    else
+        for latin1 in $(locale -a) ""; do
+            [ "$(LC_ALL=$latin1 locale charmap 2>/dev/null)" != ISO-8859-1 ] || break
+        done
+    fi
+    require "a locale of ISO-8859-1 (localedef and glibc's locales, or one installed)" \
+        test -n "$latin1" || return 1
+    printf '%s\n' "C.UTF-8 " "C " "$latin1 $path"
+}
+
+# use_locale LOCALE PATH: the commands, and ls, run in LOCALE from here on, found in PATH
+# where it is not empty (a line of quoting_locales).
+use_locale() {
+    export LC_ALL=$1
+    if [ -n "$2" ]; then export LOCPATH=$2; else unset LOCPATH; fi
 }
 
 # pastes_back TEXT NAME: bash reads TEXT as the one word NAME.

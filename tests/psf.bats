@@ -1413,29 +1413,52 @@ SH
 }
 
 @test "a name with a byte that prints no character is shown with it escaped, in lines and in the question" {
-    require "the C.UTF-8 locale" sh -c 'locale -a | grep -qix "c.utf-\?8"'
+    # in a UTF-8 locale, in C and in one of ISO-8859-1, as ls shows it in each; the names
+    # of about 4,000 bytes whole, in the question too
+    quoting_locales >locales || return 1
     make_fixtures
     echo n >no
-    while IFS= read -r format; do
-        name=$(printf "$format" && printf x) && name=${name%x}
-        : >"./$name"
-        for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
-            set -- $command
-            status=0
-            "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
-            shown=$(sed -n "1s/^$1: \(.*\): empty file, not a font\$/\1/p" stderr)
-            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] &&
-                shows_name "$name" "$shown" || { echo "$1 [$format]"; cat -A stderr; return 1; }
-        done
-        # the question shows the name as typed, unless it holds such a byte
-        printed=$name
-        [[ $(shown_as_ls "$name") != *"\$'"* ]] || printed=$shown
-        : >"./$name"
-        answers=no run_psf -q "$FX/psf1-256.psf" "$name" 14
-        [ "$status" -eq 1 ] && [ "$(cat stderr)" = "Overwrite output file $printed ? (y/n)
-cellfit-psf: $shown: not replaced; -f replaces it without asking" ] || { echo "[$format]"; cat -A stderr; return 1; }
-        rm -- "./$name"
-    done < <(hostile_names)
+    while read -r locale path; do
+        use_locale "$locale" "$path"
+        while IFS= read -r format; do
+            name=$(printf "$format" && printf x) && name=${name%x}
+            : >"./$name"
+            for command in "cellfit-psf $CELLFIT_PSF -i" "cellfit-sheet $CELLFIT_SHEET -t"; do
+                set -- $command
+                status=0
+                "$2" "$3" -- "$name" </dev/null >stdout 2>stderr || status=$?
+                shown=$(sed -n "1s/^$1: \(.*\): empty file, not a font\$/\1/p" stderr)
+                [ "$status" -eq 1 ] && [ "$(cat stderr)" = "$1: $shown: empty file, not a font" ] &&
+                    shows_name "$name" "$shown" ||
+                    { echo "$1 [$format] in $locale"; cat -A stderr; return 1; }
+            done
+            # the question shows the name as typed, unless it holds such a byte
+            printed=$name
+            [[ $(shown_as_ls "$name") != *"\$'"* ]] || printed=$shown
+            : >"./$name"
+            answers=no run_psf -q "$FX/psf1-256.psf" "$name" 14
+            [ "$status" -eq 1 ] && [ "$(cat stderr)" = "Overwrite output file $printed ? (y/n)
+cellfit-psf: $shown: not replaced; -f replaces it without asking" ] ||
+                { echo "[$format] in $locale"; cat -A stderr; return 1; }
+            rm -- "./$name"
+        done < <(hostile_names)
+    done <locales
+    # an operand of no file, controls between letters to 4,094 bytes, is shown whole; one
+    # longer than any path is cut between two of its pieces, its quote closed and the cut
+    # marked
+    for pairs in 2047 5000; do
+        name=$(printf '\001a%.0s' $(seq "$pairs"))
+        run_psf -i "$name"
+        shown=$(sed -n '1s/^cellfit-psf: \(.*\): [^:]*$/\1/p' stderr)
+        [ "$status" -eq 1 ] && [ -n "$shown" ] || { cat -A stderr | cut -c 1-300; return 1; }
+        if [ "$pairs" = 2047 ]; then
+            pastes_back "$shown" "$name" || { echo "[$shown]"; return 1; }
+        else
+            [[ $shown == *"'..." ]] || { echo "[$shown]"; return 1; }
+            eval "cut=${shown%...}"
+            [ "${#cut}" -gt 4000 ] && [ "$cut" = "${name:0:${#cut}}" ] || { echo "[$shown]"; return 1; }
+        fi
+    done
 }
 
 @test "names and operands are quoted in messages as coreutils quotes them" {
@@ -1443,8 +1466,8 @@ cellfit-psf: $shown: not replaced; -f replaces it without asking" ] || { echo "[
     # style, which coreutils' messages use, is what the name must look like; a run of
     # control characters (after a |) all in one $'...', as ls shows it, the single quotes
     # closed before the first and opened again after the last. The shell reads each back
-    # as the name. ls runs in a UTF-8 locale, as the companions read every name, whatever
-    # the user's locale.
+    # as the name. ls and the companions run in a UTF-8 locale.
+    export LC_ALL=C.UTF-8
     while IFS='|' read -r name shown; do
         printf -v name "$name"
         : >"./$name"

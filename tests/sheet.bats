@@ -688,7 +688,7 @@ sys.path.insert(0, sys.argv[1])
 import psffont
 sys.stdout.buffer.write(psffont.with_entry(psffont.psf2(table=True), 5, "\uFFFD".encode()))' \
         "$SOURCE_DIR/tests" >replacing.psf
-    COLUMNS=80 "$CELLFIT_SHEET" --sample $'\uFFFD\uFFFD\uFFFD!' replacing.psf >replaced.text
+    COLUMNS=80 "$CELLFIT_SHEET" --sample $'\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!' replacing.psf >replaced.text
     COLUMNS=80 "$CELLFIT_SHEET" --sample $'\xe0\x80\x80!' replacing.psf >text 2>stderr
     [ "$(cat stderr)" = "cellfit-sheet: replacing.psf: 3 bytes of the sample are no UTF-8 character; drawn as its replacement glyph" ]
     cmp replaced.text text
