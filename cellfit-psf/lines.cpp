@@ -72,8 +72,9 @@ void reportInput(const LoadedFont& font) {
         reportXFont(font, packed);
         return;
     }
-    report(font.name, "%s font, %zu glyphs of %zux%zu, %s%s", kindOf(font), psf.glyphs, psf.width,
-           psf.height, psf.hasTable ? "with a Unicode table" : "no Unicode table", packed);
+    report(font.name, "%s font, %zu glyph%s of %zux%zu, %s%s", kindOf(font), psf.glyphs,
+           psf.glyphs == 1 ? "" : "s", psf.width, psf.height,
+           psf.hasTable ? "with a Unicode table" : "no Unicode table", packed);
 }
 
 void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size_t room) {
@@ -91,9 +92,9 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
 
 void reportScaled(Scale scale, const LoadedFont& font) {
     if (!isIdentity(scale)) {
-        report(font.name, "scaled %zux%zu: %s font, %zu glyphs of %zux%zu", scale.across,
+        report(font.name, "scaled %zux%zu: %s font, %zu glyph%s of %zux%zu", scale.across,
                scale.down, font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2", font.psf.glyphs,
-               font.psf.width, font.psf.height);
+               font.psf.glyphs == 1 ? "" : "s", font.psf.width, font.psf.height);
     }
 }
 
@@ -113,8 +114,8 @@ void reportOutput(const OutputTarget& target, bool aligned, const LoadedFont& fo
     describeOutcome(aligned, font.glyphs, made, litPerLine, outcome, sizeof outcome);
     char packed[24];
     describePacking(made.packing, packed, sizeof packed);
-    report(target.name, "written, %zu glyphs of %zux%zu%s%s", font.psf.glyphs, font.psf.width,
-           made.height, packed, outcome);
+    report(target.name, "written, %zu glyph%s of %zux%zu%s%s", font.psf.glyphs,
+           font.psf.glyphs == 1 ? "" : "s", font.psf.width, made.height, packed, outcome);
 }
 
 } // namespace cellfit

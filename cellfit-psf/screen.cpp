@@ -273,9 +273,10 @@ void describeSuggestion(const Suggestion& row, ScreenSize screen, const RunningS
     char needs[192];
     describeNeeds(row, system, needs, sizeof needs);
     (void)std::snprintf(text, room,
-                        "%s%s (%zux%zu): %zu columns and %zu rows, %zu pixel column%s and %zu "
+                        "%s%s (%zux%zu): %zu column%s and %zu row%s, %zu pixel column%s and %zu "
                         "pixel line%s left over%s%s",
-                        source, atHeight, row.width, row.height, fit.columns, fit.rows,
+                        source, atHeight, row.width, row.height, fit.columns,
+                        fit.columns == 1 ? "" : "s", fit.rows, fit.rows == 1 ? "" : "s",
                         fit.columnsLeft, fit.columnsLeft == 1 ? "" : "s", fit.linesLeft,
                         fit.linesLeft == 1 ? "" : "s", fill, needs);
 }

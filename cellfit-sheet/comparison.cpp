@@ -101,8 +101,9 @@ void reportComparison(const char* name, const Comparison& comparison, const char
     if (!comparison.found && comparison.fewest < comparison.differing) {
         char best[64];
         describeLining(comparison, comparison.bestTop, best, sizeof best);
-        report(name, "warning: lined up %s, %zu pixels differ; %s, only %zu", lining,
-               comparison.differing, best, comparison.fewest);
+        report(name, "warning: lined up %s, %zu pixel%s differ%s; %s, only %zu", lining,
+               comparison.differing, comparison.differing == 1 ? "" : "s",
+               comparison.differing == 1 ? "s" : "", best, comparison.fewest);
     }
 }
 

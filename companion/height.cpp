@@ -78,8 +78,8 @@ void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char*
         const auto digits = static_cast<int>(std::strchr(width, 'x') - width);
         char reason[160];
         const int used =
-            std::snprintf(reason, sizeof reason, "the font is %zu pixels wide, not %.*s", fontWidth,
-                          digits < 40 ? digits : 40, width);
+            std::snprintf(reason, sizeof reason, "the font is %zu pixel%s wide, not %.*s",
+                          fontWidth, fontWidth == 1 ? "" : "s", digits < 40 ? digits : 40, width);
         // Debian's file names put the height first (Uni3-TerminusBold32x16): the other way
         // round, it would have been right.
         if (used > 0 && request.height == fontWidth && request.width >= minCompanionHeight &&

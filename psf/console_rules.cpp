@@ -154,8 +154,8 @@ void describeConsoleFinding(const ConsoleFinding& finding, char* text, std::size
                             consoleLimits.glyphSlots[1]);
         return;
     case ConsoleWarning::GlyphsPadded:
-        (void)std::snprintf(text, room, "%zu glyphs; the console will pad them to %zu", value,
-                            slotFor(value));
+        (void)std::snprintf(text, room, "%zu glyph%s; the console will pad %s to %zu", value,
+                            value == 1 ? "" : "s", value == 1 ? "it" : "them", slotFor(value));
         return;
     case ConsoleWarning::Kinds:
         break;

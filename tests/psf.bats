@@ -23,13 +23,18 @@ run_psf() {
 report() {
     local table="no Unicode table"
     [ "$6" = 1 ] && table="with a Unicode table"
-    printf 'cellfit-psf: %s: PSF%s font, %s glyphs of %sx%s, %s%s\\n' "$1" "$2" "$3" "$4" "$5" \
+    local glyphs=glyphs
+    [ "$3" != 1 ] || glyphs=glyph
+    printf 'cellfit-psf: %s: PSF%s font, %s %s of %sx%s, %s%s\\n' "$1" "$2" "$3" "$glyphs" "$4" "$5" \
         "$table" "${7:-}"
 }
 
 # written NAME GLYPHS WIDTH HEIGHT [", gzipped"] [LOSS]: the line about a font written.
 written() {
-    printf 'cellfit-psf: %s: written, %s glyphs of %sx%s%s%s\\n' "$1" "$2" "$3" "$4" "${5:-}" "${6:-}"
+    local glyphs=glyphs
+    [ "$2" != 1 ] || glyphs=glyph
+    printf 'cellfit-psf: %s: written, %s %s of %sx%s%s%s\\n' "$1" "$2" "$glyphs" "$3" "$4" "${5:-}" \
+        "${6:-}"
 }
 
 # warnings FILE NAME HEIGHT and loss FILE HEIGHT ALIGN: what the oracle says they are, the
@@ -655,7 +660,7 @@ elapsed_ms() {
         done
     done
     run_psf -i tall-shade.gz
-    expect 0 "$(report tall-shade.gz 2 1 8 4194268 1 ", gzipped")cellfit-psf: tall-shade.gz: line drawing: by the Unicode table, 1 glyph extended as it grows by a line at each end\ncellfit-psf: tall-shade.gz: warning: height 4194268, over 128; setfont will refuse it\ncellfit-psf: tall-shade.gz: warning: 1 glyphs; the console will pad them to 256\n"
+    expect 0 "$(report tall-shade.gz 2 1 8 4194268 1 ", gzipped")cellfit-psf: tall-shade.gz: line drawing: by the Unicode table, 1 glyph extended as it grows by a line at each end\ncellfit-psf: tall-shade.gz: warning: height 4194268, over 128; setfont will refuse it\ncellfit-psf: tall-shade.gz: warning: 1 glyph; the console will pad it to 256\n"
 }
 
 @test "the limits at their exact values: 4 MiB in and out, packed or not" {
@@ -1520,6 +1525,38 @@ NAMES
         { cat stderr; return 1; }
     run_psf $'--no\textend' a b 14
     [ "$status" -eq 2 ] && [ "$(head -n 1 stderr)" = "cellfit-psf: unrecognized option '--no'\$'\\t''extend'" ] ||
+        { cat stderr; return 1; }
+}
+
+@test "a count of 1 is said in the singular in every line: glyph, pixel, column, row" {
+    # one glyph, one pixel wide: on a screen of its own size, one column and one row
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import psffont
+sys.stdout.buffer.write(psffont.psf2(glyphs=1, width=1, height=16))' "$SOURCE_DIR/tests" >one.psf
+    input='cellfit-psf: one.psf: PSF2 font, 1 glyph of 1x16, no Unicode table\n'
+    drawing='cellfit-psf: one.psf: line drawing: none (no Unicode table, and not laid out as the PC code page): every glyph is padded blank as it grows\n'
+    # the warnings name the font told of: the one read, or the one written
+    warnings() {
+        printf '%s' "cellfit-psf: $1: warning: width 1; the text-mode console will refuse it (a framebuffer console loads it)\n" \
+            "cellfit-psf: $1: warning: 1 glyph; the console will pad it to 256\n"
+    }
+    run_psf -i one.psf
+    expect 0 "$input$drawing$(warnings one.psf)"
+    run_psf -i --screen 1x16 one.psf
+    [ "$status" -eq 0 ] || { cat stderr; return 1; }
+    grep -qxF 'cellfit-psf: one.psf: on a 1x16 screen, as it is (1x16): 1 column and 1 row, 0 pixel columns and 0 pixel lines left over' stderr
+    grep -qxF 'cellfit-psf: one.psf: on a 1x16 screen, --scale 2 at 16 lines (2x16): 0 columns and 1 row, 1 pixel column and 0 pixel lines left over; cut by 16 lines with --align least-loss: no lit pixel lost' stderr
+    run_psf one.psf out.psf 2x16
+    expect 1 "${input}$(warnings out.psf)cellfit-psf: 2x16: the font is 1 pixel wide, not 2\n"
+    run_psf one.psf out.psf 14
+    expect 0 "${input}$(warnings out.psf)cellfit-psf: out.psf: written, 1 glyph of 1x14, 2 scan lines dropped at the bottom: no lit pixel lost\n"
+    run_psf --scale 2 one.psf scaled.psf 32
+    [ "$status" -eq 0 ] && grep -qxF 'cellfit-psf: scaled.psf: written, 1 glyph of 2x32' stderr ||
+        { cat stderr; return 1; }
+    run_psf -i --scale 2 one.psf
+    [ "$status" -eq 0 ] && grep -qxF 'cellfit-psf: one.psf: scaled 2x2: PSF2 font, 1 glyph of 2x32' stderr ||
         { cat stderr; return 1; }
 }
 
