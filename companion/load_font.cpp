@@ -290,11 +290,11 @@ void reportXFont(const LoadedFont& font, const char* packed) {
                         : font.psf.hasTable ? ", with a Unicode table from its encoding"
                                             : ", no Unicode table";
     report(font.name,
-           "%s font, %zu glyph%s of %zux%zu%s%s%s: made %zu glyphs %s, %zu of them "
+           "%s font, %zu glyph%s of %zux%zu%s%s%s: made %zu glyph%s %s, %zu of them "
            "blank%s",
            x.form, x.glyphs, x.glyphs == 1 ? "" : "s", font.psf.width, font.psf.height,
-           x.charset[0] != '\0' ? " in " : "", x.charset, packed, font.psf.glyphs, made, x.blank,
-           table);
+           x.charset[0] != '\0' ? " in " : "", x.charset, packed, font.psf.glyphs,
+           font.psf.glyphs == 1 ? "" : "s", made, x.blank, table);
 }
 
 void warnOfIgnoredBytes(const LoadedFont& font) {
