@@ -4,6 +4,7 @@
 #include "cellfit-psf/running_system.h"
 #include "companion/command_line.h"
 #include "companion/cut_text.h"
+#include "companion/decimal.h"
 #include "companion/report.h"
 #include "font/scale.h"
 #include "font/screen_fit.h"
@@ -23,22 +24,12 @@ namespace {
 // No screen has more pixels a side than this; a number past it is no screen's.
 constexpr std::size_t maxScreenSide = 65535;
 
-// The digits at `text` as a number of 1 to maxScreenSide, and where they end.
-bool readSide(const char*& text, std::size_t& side) {
-    side = 0;
-    const char* start = text;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        side = side * 10 + static_cast<std::size_t>(*text - '0');
-        if (side > maxScreenSide) {
-            return false;
-        }
-    }
-    return text != start && side != 0;
-}
+constexpr DecimalRule side{.least = 1, .most = maxScreenSide, .overflow = Overflow::Refuse};
 
 bool parseScreen(const char* text, char between, ScreenSize& screen) {
     const char* at = text;
-    return readSide(at, screen.width) && *at++ == between && readSide(at, screen.height) &&
+    return readDecimal(at, side, screen.width) && *at++ == between &&
+           readDecimal(at, side, screen.height) &&
            (*at == '\0' || (between == ',' && at[0] == '\n' && at[1] == '\0'));
 }
 

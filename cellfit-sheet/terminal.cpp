@@ -1,5 +1,7 @@
 #include "cellfit-sheet/terminal.h"
 
+#include "companion/decimal.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -39,12 +41,13 @@ std::size_t terminalColumns() {
     if (width > 0) {
         return width < maxColumns ? width : maxColumns;
     }
+    // COLUMNS is digits alone, or it is none: "80abc" is no width
+    constexpr DecimalRule columnsRule{
+        .least = 1, .most = maxColumns, .overflow = Overflow::Saturate};
     const char* columns = std::getenv("COLUMNS");
-    const long fromEnvironment = columns == nullptr ? 0 : std::strtol(columns, nullptr, 10);
-    if (fromEnvironment > 0) {
-        return static_cast<std::size_t>(fromEnvironment) < maxColumns
-                   ? static_cast<std::size_t>(fromEnvironment)
-                   : maxColumns;
+    std::size_t fromEnvironment = 0;
+    if (columns != nullptr && parseDecimal(columns, columnsRule, fromEnvironment)) {
+        return fromEnvironment;
     }
     return 80;
 }

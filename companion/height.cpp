@@ -1,5 +1,6 @@
 #include "companion/height.h"
 
+#include "companion/decimal.h"
 #include "companion/report.h"
 
 #include <cstdio>
@@ -9,23 +10,7 @@ namespace cellfit {
 namespace {
 
 // A number too big for any width or height stops here, so that no count can wrap.
-constexpr std::size_t tooMany = 1000000;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The digits at `text`, and where they end; false when there are none.
-bool readNumber(const char*& text, std::size_t& number) {
-    if (!isDigit(*text)) {
-        return false;
-    }
-    number = 0;
-    for (; isDigit(*text); ++text) {
-        number = number < tooMany ? number * 10 + static_cast<std::size_t>(*text - '0') : tooMany;
-    }
-    return true;
-}
+constexpr DecimalRule widthOrHeight{.least = 0, .most = 1000000, .overflow = Overflow::Saturate};
 
 } // namespace
 
@@ -33,11 +18,11 @@ HeightProblem parseHeightRequest(const char* text, HeightRequest& request) {
     request = HeightRequest{0, 0};
     const char* at = text;
     std::size_t first = 0;
-    bool read = readNumber(at, first);
+    bool read = readDecimal(at, widthOrHeight, first);
     if (read && *at == 'x') {
         ++at;
         request.width = first;
-        read = readNumber(at, request.height) && first != 0;
+        read = readDecimal(at, widthOrHeight, request.height) && first != 0;
     } else {
         request.height = first;
     }

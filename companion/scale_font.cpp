@@ -1,6 +1,7 @@
 #include "companion/scale_font.h"
 
 #include "companion/command_line.h"
+#include "companion/decimal.h"
 #include "companion/report.h"
 
 #include <cstdio>
@@ -8,24 +9,20 @@
 namespace cellfit {
 namespace {
 
-// A digit from 1 to maxScale at `text`, into `factor`.
-bool readFactor(char digit, std::size_t& factor) {
-    if (digit < '1' || static_cast<std::size_t>(digit - '0') > maxScale) {
-        return false;
-    }
-    factor = static_cast<std::size_t>(digit - '0');
-    return true;
-}
+// A factor is one digit, 1 to maxScale.
+constexpr DecimalRule factor{
+    .least = 1, .most = maxScale, .overflow = Overflow::Refuse, .digits = 1};
 
 bool parseScale(const char* text, Scale& scale) {
-    if (!readFactor(text[0], scale.across)) {
+    const char* at = text;
+    if (!readDecimal(at, factor, scale.across)) {
         return false;
     }
-    if (text[1] == '\0') {
+    if (*at == '\0') {
         scale.down = scale.across;
         return true;
     }
-    return text[1] == 'x' && readFactor(text[2], scale.down) && text[3] == '\0';
+    return *at++ == 'x' && parseDecimal(at, factor, scale.down);
 }
 
 } // namespace

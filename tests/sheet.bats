@@ -900,7 +900,8 @@ print(b"".join(shown["out"]).decode().replace("\r\n", "\n").split("\n")[0])
 PY
     # standard output; standard error; the controlling terminal; COLUMNS; glyphs to a row,
     # the most of a power of two that fit beside row numbers of two digits (3 + 9 each):
-    # 1 in 20 columns, 2 in 30, 4 in 40, 8 in 80 or 100, 16 in 200, 64 in 1024, the most
+    # 1 in 20 columns, 2 in 30, 4 in 40, 8 in 80 or 100, 16 in 200, 64 in 1024, the most.
+    # COLUMNS is decimal digits alone, or it is not heard: "30abc" is no width
     while IFS='|' read -r out err tty columns cells; do
         python3 widths.py "$out" "$err" "$tty" "$columns" "$CELLFIT_SHEET" -t tiny.font >header ||
             { echo "$out $err $tty [$columns]"; return 1; }
@@ -923,7 +924,11 @@ pipe|pipe|none|unset|8
 pipe|pipe|none||8
 pipe|pipe|none|abc|8
 pipe|pipe|none|-30|8
+pipe|pipe|none|30abc|8
+pipe|pipe|none|+30|8
+pipe|pipe|none|0030|2
 pipe|pipe|none|5000|64
+pipe|pipe|none|99999999999999999999999|64
 pty:5000|pipe|none|unset|64
 CASES
 }
