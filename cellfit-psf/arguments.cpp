@@ -34,9 +34,10 @@ constexpr CommandLine commandLine{
     "                   infile outfile height\n"
     "       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n"
     "                   [-8|-14|-16] -i font\n",
-    "Changes the height of a PSF font to 4 to 128 scan lines. It may be packed by\n"
-    "gzip, bzip2, xz or zstd. infile or outfile may be - for standard input or\n"
-    "output; an outfile named .gz, .bz2, .xz or .zst is packed as its name says.\n"
+    "Changes the height of a PSF font, or a headerless one (written as PSF), to 4\n"
+    "to 128 scan lines. It may be packed by gzip, bzip2, xz or zstd. infile or\n"
+    "outfile may be - for standard input or output; an outfile named .gz, .bz2,\n"
+    ".xz or .zst is packed as its name says.\n"
     "A font name that is no file is looked for as setfont looks for it, here and\n"
     "in /usr/share/consolefonts.\n"
     "An X11 font, BDF or PCF, is made a console font: in its own order, with a\n"

@@ -27,6 +27,9 @@ const char* kindOf(const LoadedFont& font) {
     if (font.codepageHeight != 0) {
         return "codepage file's";
     }
+    if (!font.isPsf) {
+        return "headerless";
+    }
     return font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2";
 }
 

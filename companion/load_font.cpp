@@ -168,7 +168,8 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
     return font;
 }
 
-// A headerless font: 256 glyphs of one byte a scan line, its height from its size.
+// A headerless font: 256 glyphs of one byte a scan line, its height from its size, taken
+// as the PSF1 font of those glyphs.
 LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     if (file.size > maxInputBytes) {
         reportFailure(name, tooBigForAFont);
@@ -177,13 +178,40 @@ LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     font.name = name;
     font.packing = file.packing;
     font.ignoredBytes = file.ignoredBytes;
-    font.glyphs = GlyphCells{file.bytes, glyphCount, 8, 1,
-                             static_cast<std::size_t>(heightFromSize(file.size))};
+    font.psf = headerlessFont(file.bytes, static_cast<std::size_t>(heightFromSize(file.size)));
+    font.glyphs = cellsOf(font.psf);
     return font;
 }
 
 bool isXFont(const FontFile& file) {
     return hasBdfMagic(file.bytes, file.size) || hasPcfMagic(file.bytes, file.size);
+}
+
+// The forms a font file's bytes may take, each told from them in formOf alone.
+enum class FontForm : unsigned char { Psf, Codepage, X, Headerless };
+
+// How a file of no other form is taken: any such as a headerless font (cellfit-sheet draws
+// what cellfit reads), or only one setfont loads as one, which is otherwise no PSF font.
+enum class Headerless : unsigned char { Any, AsSetfont };
+
+// The most lines a headerless font setfont loads has, and the bytes of each of them.
+constexpr std::size_t headerlessRowBytes = glyphCount;
+constexpr std::size_t maxHeaderlessHeight = 32;
+
+FontForm formOf(const FontFile& file, Headerless headerless) {
+    if (isCodepageFile(file.bytes, file.size)) {
+        return FontForm::Codepage;
+    }
+    if (isXFont(file)) {
+        return FontForm::X;
+    }
+    if (hasPsfMagic(file.bytes, file.size)) {
+        return FontForm::Psf;
+    }
+    // setfont refuses a size of no whole rows ("Bad input file size")
+    const bool asSetfont = file.size % headerlessRowBytes == 0 &&
+                           file.size <= maxHeaderlessHeight * headerlessRowBytes;
+    return headerless == Headerless::Any || asSetfont ? FontForm::Headerless : FontForm::Psf;
 }
 
 // The end of the run for a font whose glyphs the X font cannot be made.
@@ -314,10 +342,17 @@ LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& b
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
     failOn(problem, file, name);
-    if (isCodepageFile(file.bytes, file.size)) {
+    switch (formOf(file, Headerless::AsSetfont)) {
+    case FontForm::Codepage:
         return takeCodepage(file, name, codepageHeight);
+    case FontForm::X:
+        return takeX(file, name, buffer, like);
+    case FontForm::Headerless:
+        return takeHeaderless(file, name);
+    case FontForm::Psf:
+        break;
     }
-    return isXFont(file) ? takeX(file, name, buffer, like) : takePsf(file, name);
+    return takePsf(file, name);
 }
 
 LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer,
@@ -326,19 +361,23 @@ LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& b
     const char* name = inputName(path);
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
-    const bool psf = hasPsfMagic(file.bytes, file.size);
-    if (problem == FontFileProblem::TooBig && file.packing == Packing::None && !psf &&
-        !isXFont(file)) {
+    const FontForm form = formOf(file, Headerless::Any);
+    if (problem == FontFileProblem::TooBig && file.packing == Packing::None &&
+        form == FontForm::Headerless) {
         reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be
     }
     failOn(problem, file, name);
-    if (isCodepageFile(file.bytes, file.size)) {
+    switch (form) {
+    case FontForm::Codepage:
         return takeCodepage(file, name, codepageHeight);
-    }
-    if (isXFont(file)) {
+    case FontForm::X:
         return takeX(file, name, buffer, like);
+    case FontForm::Headerless:
+        return takeHeaderless(file, name);
+    case FontForm::Psf:
+        break;
     }
-    return psf ? takePsf(file, name) : takeHeaderless(file, name);
+    return takePsf(file, name);
 }
 
 } // namespace cellfit

@@ -18,8 +18,8 @@ struct XOrigin {
 
 struct LoadedFont {
     const char* name;         // as messages name it: "standard input", or the file found
-    PsfFont psf;              // the PSF font, when it is one
-    bool isPsf;               // else a headerless font of 256 glyphs
+    PsfFont psf;              // the PSF font it is, or is taken as
+    bool isPsf;               // else a headerless font of 256 glyphs, taken as PSF1
     Packing packing;          // what it was packed as, if it was
     unsigned codepageHeight;  // the font of a codepage file it is, by its height; else 0
     GlyphCells glyphs;        // in the buffer the font was loaded into
@@ -35,6 +35,9 @@ struct LoadedFont {
 // packed (.gz, .bz2, .xz, .zst); a path from the root in its own directory alone, a relative
 // name (its folders neither "." nor "..") in the current directory, then
 // /usr/share/consolefonts, where one found nowhere ends the run with where it was looked for.
+//
+// A file that is none of these but a headerless font as setfont loads one, a whole number
+// of 256-byte rows of 1 to 32 scan lines, is taken as the PSF1 font of its glyphs.
 //
 // An X font, BDF or PCF, becomes a PSF2 font in `buffer` as makeConsoleFont makes it: like
 // `like` where it is given, else in its own order, where a font of codes past 255 is a

@@ -50,18 +50,11 @@ LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer)
                             scale.down, shape.width, shape.height, maxPsfWidth, maxPsfHeight);
         reportFailure(font.name, reason);
     }
-    const std::size_t size = font.isPsf ? scaledPsfBytes(font.psf, scale)
-                                        : shape.glyphs * shape.height * shape.lineBytes;
+    const std::size_t size = scaledPsfBytes(font.psf, scale);
     if (size > maxFontFileBytes) {
         reportFailure(font.name, "the scaled font would be bigger than 4 MiB");
     }
     LoadedFont scaled = font;
-    if (!font.isPsf) {
-        scaleCells(font.glyphs, scale, buffer);
-        scaled.glyphs =
-            GlyphCells{buffer, shape.glyphs, shape.width, shape.lineBytes, shape.height};
-        return scaled;
-    }
     writeScaledPsf(font.psf, scale, buffer);
     // what was written reads, or the writer is wrong: the run ends as for any unreadable font
     const PsfProblem problem = readPsf(buffer, size, scaled.psf);

@@ -45,7 +45,10 @@ bool isCodepageHeight(unsigned height) {
 }
 
 PsfFont codepageFont(const unsigned char* bytes, unsigned height) {
-    const unsigned char* glyphs = bytes + glyphsAt(height);
+    return headerlessFont(bytes + glyphsAt(height), height);
+}
+
+PsfFont headerlessFont(const unsigned char* bytes, std::size_t height) {
     return PsfFont{.version = PsfVersion::Psf1,
                    .glyphs = codepageGlyphs,
                    .width = codepageWidth,
@@ -54,8 +57,8 @@ PsfFont codepageFont(const unsigned char* bytes, unsigned height) {
                    .hasTable = false,
                    .header = psf1Header,
                    .headerBytes = sizeof psf1Header,
-                   .glyphTable = glyphs,
-                   .rest = glyphs + codepageGlyphs * height,
+                   .glyphTable = bytes,
+                   .rest = bytes + codepageGlyphs * height,
                    .restBytes = 0,
                    .tableBytes = 0,
                    .unknownMode = false};

@@ -1560,6 +1560,56 @@ sys.stdout.buffer.write(psffont.psf2(glyphs=1, width=1, height=16))' "$SOURCE_DI
         { cat stderr; return 1; }
 }
 
+@test "a headerless font, 8 wide and as high as its size has rows of 256 bytes, is described, scaled and grown to 128 as setfont loads it, written as PSF" {
+    make_fixtures
+    local height raw scale new expected
+    for height in 8 14 16; do
+        # 256 glyphs of `height` lines, every glyph its own pattern, the PC code page's line
+        # drawing among them
+        python3 -c "import sys; h = $height; sys.stdout.buffer.write(bytes((g * 7 + r * 13 + (g >> 4) * r) & 0xFF for g in range(256) for r in range(h)))" >raw.fnt
+        # the model: the PSF1 font of the same glyphs, as the oracle scales and changes it
+        { printf '\066\004\000'; printf "\\$(printf %03o "$height")"; cat raw.fnt; } >as-psf1.psf
+        run_psf -i raw.fnt
+        expect 0 "cellfit-psf: raw.fnt: headerless font, 256 glyphs of 8x$height, no Unicode table\n" \
+            "$(grep 'line drawing' stderr | sed 's/$/\\n/')" "$(warnings as-psf1.psf raw.fnt "$height")" || return 1
+        for scale in 1 2 3x2; do
+            for new in 4 $height 30 64 128; do
+                psffont scale as-psf1.psf "$scale" >scaled.psf
+                expected=$(psffont glyphs scaled.psf | head -1)
+                [ "${expected##* }" -le 128 ] || continue
+                rm -f out.psf
+                run_psf -q -f --scale "$scale" raw.fnt out.psf "$new"
+                [ "$status" -eq 0 ] || { cat stderr; return 1; }
+                psffont resize scaled.psf "$new" >expected.psf
+                same_bytes expected.psf out.psf || { echo "8x$height by $scale to $new"; return 1; }
+            done
+        done
+        # and as setfont loads the font itself
+        if command -v setfont >/dev/null && command -v strace >/dev/null && command -v c++ >/dev/null; then
+            setfont_loads raw.fnt >raw.loaded || return 1
+            setfont_loads as-psf1.psf >psf1.loaded || return 1
+            grep -q "height=$height, charcount=256, data=" raw.loaded && cmp raw.loaded psf1.loaded ||
+                { cat raw.loaded; return 1; }
+        fi
+    done
+    # sizes of no whole 256-byte rows are no headerless font to setfont, nor here
+    head -c 4097 /dev/zero >odd.fnt
+    run_psf -i odd.fnt
+    expect 1 "cellfit-psf: odd.fnt: not a PSF font\n"
+    if command -v setfont >/dev/null && command -v strace >/dev/null && command -v c++ >/dev/null; then
+        ! setfont_loads odd.fnt >/dev/null 2>&1 || return 1
+        grep -q 'Bad input file size' setfont.stderr || { cat setfont.stderr; return 1; }
+    fi
+    # past 32 lines it is none either, and setfont refuses it
+    head -c $((33 * 256)) /dev/zero >tall.fnt
+    run_psf -i tall.fnt
+    expect 1 "cellfit-psf: tall.fnt: not a PSF font\n"
+    if command -v setfont >/dev/null && command -v strace >/dev/null && command -v c++ >/dev/null; then
+        ! setfont_loads tall.fnt >/dev/null 2>&1 || return 1
+        grep -q 'Bad character height 33' setfont.stderr || { cat setfont.stderr; return 1; }
+    fi
+}
+
 @test "a codepage file's font is taken by -8, -14 or -16, as setfont takes it" {
     codepage_file ega.cp
     reason="a codepage file of three fonts (8x16, 8x14 and 8x8): choose one with -16, -14 or -8"
