@@ -425,6 +425,42 @@ std::size_t drawEach(const PsfFont& font, DrawingLayout layout, std::size_t newH
     return changed;
 }
 
+// The code point a glyph's rule was read from: its entry's first, or its code page place's.
+std::uint32_t codeOfGlyph(const RuleWalk& walk, const unsigned char* entry, std::size_t glyph) {
+    if (walk.layout == DrawingLayout::Table) {
+        EntryCodes codes =
+            entryCodesOf(walk.font, entry, static_cast<std::size_t>(walk.entry - entry));
+        std::uint32_t code = 0;
+        return nextEntryCode(codes, code) ? code : 0;
+    }
+    return glyph >= codePageFirst && glyph <= codePageLast ? codePage[glyph - codePageFirst].code
+                                                           : 0;
+}
+
+// How a glyph is redrawn: as its rule draws it where the glyph is drawn as the rule expects,
+// the blocks whole, else as `otherwise` says.
+GlyphKind kindOfGlyph(const PsfFont& font, const Rule& rule, Drawing otherwise, std::uint32_t code,
+                      const unsigned char* glyph) {
+    Drawing drawing = rule.drawing;
+    if (drawing == Drawing::Shade && shadePattern(font, glyph).period == 0) {
+        drawing = otherwise;
+    }
+    if (drawing == Drawing::TwoParts && twoPartsSplit(font, rule, glyph) == 0) {
+        drawing = otherwise;
+    }
+    switch (drawing) {
+    case Drawing::Blank:
+        return GlyphKind::Letter;
+    case Drawing::Shade:
+        return GlyphKind::Shade;
+    case Drawing::TwoParts:
+        return GlyphKind::Block;
+    case Drawing::Edges:
+        break;
+    }
+    return code >= blocksFirst && code <= blocksLast ? GlyphKind::Block : GlyphKind::Lines;
+}
+
 } // namespace
 
 DrawingLayout drawingLayoutOf(const PsfFont& font) {
@@ -457,6 +493,21 @@ std::size_t countLineDrawing(const PsfFont& font, DrawingLayout layout, unsigned
         return 0;
     }
     return drawEach(font, layout, font.height + 2, 1, NewCells{scratch, true});
+}
+
+void redrawKinds(const PsfFont& font, DrawingLayout layout, GlyphKind* kinds) {
+    RuleWalk walk = walkRules(font, layout);
+    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
+        if (layout == DrawingLayout::None) {
+            kinds[glyph] = GlyphKind::Letter;
+            continue;
+        }
+        const unsigned char* entry = walk.entry;
+        Drawing otherwise = Drawing::Blank;
+        const Rule rule = nextRule(walk, glyph, otherwise);
+        kinds[glyph] = kindOfGlyph(font, rule, otherwise, codeOfGlyph(walk, entry, glyph),
+                                   glyphAt(font, glyph));
+    }
 }
 
 } // namespace cellfit

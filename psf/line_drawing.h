@@ -4,6 +4,7 @@
 // plainly line drawing are: a letter is always padded blank.
 #pragma once
 
+#include "font/redraw.h"
 #include "psf/psf_font.h"
 
 #include <cstddef>
@@ -33,5 +34,10 @@ std::size_t extendLineDrawing(const PsfFont& font, DrawingLayout layout, std::si
 // bytes) to grow them in, one glyph at a time; glyphs too large for it are not counted.
 std::size_t countLineDrawing(const PsfFont& font, DrawingLayout layout, unsigned char* scratch,
                              std::size_t room);
+
+// How each glyph of `font` is redrawn in another cell (`kinds`: one for each glyph): its
+// line drawing as line drawing, its blocks as blocks and its shades as shades, where its
+// layout tells them, and every other glyph as a letter.
+void redrawKinds(const PsfFont& font, DrawingLayout layout, GlyphKind* kinds);
 
 } // namespace cellfit

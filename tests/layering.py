@@ -30,7 +30,7 @@ ALLOWED = {
     "companion": ["font", "file", "overwrite", "psf", "quote", "unpack", "x11"],
     "cellfit-psf": ["companion", "file", "font", "psf", "unpack/unpack.h"],
     "cellfit-sheet": ["companion", "file", "font", "psf", "quote", "sheet", "png"],
-    "tools": ["font"],
+    "tools": ["font", "psf", "companion"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

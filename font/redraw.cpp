@@ -1,0 +1,337 @@
+#include "font/redraw.h"
+
+#include <cstring>
+
+namespace cellfit {
+namespace {
+
+// The largest cell drawn, either way; the companions' fonts are within it.
+constexpr std::size_t maxSide = 128;
+
+// Division rounded towards minus infinity, for the pen's place near the cell's start.
+long floorDivide(long a, long b) {
+    const long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Where each old pixel of one axis goes: the block it would be drawn as, from blockStart[x]
+// to blockStart[x + 1], and the pen's place in it, where a stroke's edge is drawn.
+struct AxisMap {
+    std::size_t oldSize;
+    std::size_t newSize;
+    bool scales;
+    long blockStart[maxSide + 1];
+    long penStart[maxSide];
+    long penEnd[maxSide];
+};
+
+void mapAxis(const RedrawAxis& axis, std::size_t pen, AxisMap& map) {
+    const long n = static_cast<long>(axis.oldSize);
+    const long m = static_cast<long>(axis.newSize);
+    const long p = static_cast<long>(pen);
+    map.oldSize = axis.oldSize;
+    map.newSize = axis.newSize;
+    map.scales = axisScales(axis.oldSize, axis.newSize);
+    for (long e = 0; e <= n; ++e) {
+        map.blockStart[e] = map.scales ? (2 * e * m + n) / (2 * n) : e + axis.offset;
+    }
+    for (long x = 0; x < n; ++x) {
+        if (!map.scales) {
+            map.penStart[x] = x + axis.offset;
+            map.penEnd[x] = x + axis.offset + 1;
+            continue;
+        }
+        // the pen centred on the pixel's scaled centre, inside the cell
+        long start = floorDivide((2 * x + 1) * m - p * n + n, 2 * n);
+        start = start + p > m ? m - p : start;
+        start = start < 0 ? 0 : start;
+        map.penStart[x] = start;
+        map.penEnd[x] = start + p;
+    }
+}
+
+// A glyph as one byte a pixel, for the drawing's neighbours and spans.
+struct Grid {
+    std::size_t width;
+    std::size_t height;
+    unsigned char lit[maxSide][maxSide];
+};
+
+void unpackGlyph(const unsigned char* cell, std::size_t width, std::size_t lineBytes,
+                 std::size_t height, Grid& grid) {
+    grid.width = width;
+    grid.height = height;
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char* line = cell + y * lineBytes;
+        for (std::size_t x = 0; x < width; ++x) {
+            grid.lit[y][x] = static_cast<unsigned char>((line[x / 8] >> (7 - x % 8)) & 1U);
+        }
+    }
+}
+
+void packGlyph(const Grid& grid, std::size_t lineBytes, unsigned char* cell) {
+    std::memset(cell, 0, grid.height * lineBytes);
+    for (std::size_t y = 0; y < grid.height; ++y) {
+        unsigned char* line = cell + y * lineBytes;
+        for (std::size_t x = 0; x < grid.width; ++x) {
+            if (grid.lit[y][x] != 0) {
+                line[x / 8] = static_cast<unsigned char>(line[x / 8] | (0x80U >> (x % 8)));
+            }
+        }
+    }
+}
+
+bool litAt(const Grid& grid, long x, long y) {
+    return x >= 0 && y >= 0 && static_cast<std::size_t>(x) < grid.width &&
+           static_cast<std::size_t>(y) < grid.height && grid.lit[y][x] != 0;
+}
+
+void light(Grid& grid, long x, long y) {
+    if (x >= 0 && y >= 0 && static_cast<std::size_t>(x) < grid.width &&
+        static_cast<std::size_t>(y) < grid.height) {
+        grid.lit[y][x] = 1;
+    }
+}
+
+// One side's span of an old pixel in the new cell: from its neighbour's block edge where the
+// neighbour is lit, so that a run stays whole; from the cell's edge where the pixel is at the
+// old one and `toEdge`; else from the pen's edge.
+struct Span {
+    long start;
+    long end;
+};
+
+Span spanOf(const AxisMap& map, long x, bool before, bool after, bool toEdge, bool block) {
+    const long last = static_cast<long>(map.oldSize) - 1;
+    Span span{map.penStart[x], map.penEnd[x]};
+    if (before || block) {
+        span.start = map.blockStart[x];
+    }
+    if (after || block) {
+        span.end = map.blockStart[x + 1];
+    }
+    if (toEdge && x == 0) {
+        span.start = 0;
+    }
+    if (toEdge && x == last) {
+        span.end = static_cast<long>(map.newSize);
+    }
+    if (span.end <= span.start) {
+        span.end = span.start + 1;
+    }
+    return span;
+}
+
+struct Box {
+    Span across;
+    Span down;
+};
+
+// The boxes an old pixel is drawn as: its part of the runs it is in across, as thick as the
+// pen down, and its part of the runs down, as thick as the pen across; a block fills its
+// whole block.
+struct Boxes {
+    Box acrossRun;
+    Box downRun;
+};
+
+Boxes boxesOf(const Grid& old, const AxisMap& across, const AxisMap& down, GlyphKind kind, long x,
+              long y) {
+    const bool block = kind == GlyphKind::Block;
+    const bool lines = kind == GlyphKind::Lines || block;
+    const bool acrossEdge = across.scales || lines;
+    const bool downEdge = down.scales || lines;
+    const Span acrossRun = spanOf(across, x, litAt(old, x - 1, y), litAt(old, x + 1, y), acrossEdge,
+                                  block && across.scales);
+    const Span downRun =
+        spanOf(down, y, litAt(old, x, y - 1), litAt(old, x, y + 1), downEdge, block && down.scales);
+    const Span acrossPen = spanOf(across, x, false, false, acrossEdge, block && across.scales);
+    const Span downPen = spanOf(down, y, false, false, downEdge, block && down.scales);
+    return Boxes{Box{acrossRun, downPen}, Box{acrossPen, downRun}};
+}
+
+// The corner of a box that faces the given way: its last pixel where `later`, else its first.
+long cornerOf(const Span& span, bool later) {
+    return later ? span.end - 1 : span.start;
+}
+
+void fillBox(Grid& grid, const Box& box) {
+    for (long y = box.down.start; y < box.down.end; ++y) {
+        for (long x = box.across.start; x < box.across.end; ++x) {
+            light(grid, x, y);
+        }
+    }
+}
+
+// An 8-connected line of pixels from one point to the other, ends included.
+void drawLine(Grid& grid, long x0, long y0, long x1, long y1) {
+    const long dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const long dy = y1 > y0 ? y0 - y1 : y1 - y0;
+    const long stepX = x0 < x1 ? 1 : -1;
+    const long stepY = y0 < y1 ? 1 : -1;
+    long error = dx + dy;
+    for (;;) {
+        light(grid, x0, y0);
+        if (x0 == x1 && y0 == y1) {
+            return;
+        }
+        const long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+}
+
+// Two pixels that touch only at a corner are joined by a line between the facing corners of
+// their boxes, drawn as thin as the pen: a thin diagonal stays thin and whole.
+void joinCorner(const Grid& old, const AxisMap& across, const AxisMap& down, GlyphKind kind, long x,
+                long y, long dy, Grid& out) {
+    if (!litAt(old, x + 1, y + dy) || litAt(old, x + 1, y) || litAt(old, x, y + dy)) {
+        return;
+    }
+    const Box here = boxesOf(old, across, down, kind, x, y).downRun;
+    const Box there = boxesOf(old, across, down, kind, x + 1, y + dy).downRun;
+    drawLine(out, cornerOf(here.across, true), cornerOf(here.down, dy > 0),
+             cornerOf(there.across, false), cornerOf(there.down, dy < 0));
+}
+
+// Four pixels lit in a square fill the new cell between their pens, so that a solid part
+// stays solid.
+void fillSquare(const Grid& old, const AxisMap& across, const AxisMap& down, long x, long y,
+                Grid& out) {
+    if (!litAt(old, x + 1, y) || !litAt(old, x, y + 1) || !litAt(old, x + 1, y + 1)) {
+        return;
+    }
+    fillBox(out, Box{Span{across.penStart[x], across.penEnd[x + 1]},
+                     Span{down.penStart[y], down.penEnd[y + 1]}});
+}
+
+// The old pixel a shade's pattern puts at `place`: from the first where the axis scales, from
+// the old pixels' own places where it is padded.
+long wrap(long place, const RedrawAxis& axis) {
+    const long n = static_cast<long>(axis.oldSize);
+    const long offset = axisScales(axis.oldSize, axis.newSize) ? 0 : axis.offset;
+    return ((place - offset) % n + n) % n;
+}
+
+void drawShade(const Grid& old, const RedrawAxis& across, const RedrawAxis& down, Grid& out) {
+    for (std::size_t y = 0; y < out.height; ++y) {
+        const long fromY = wrap(static_cast<long>(y), down);
+        for (std::size_t x = 0; x < out.width; ++x) {
+            out.lit[y][x] = old.lit[fromY][wrap(static_cast<long>(x), across)];
+        }
+    }
+}
+
+void drawGlyph(const Grid& old, const RedrawAxis& acrossAxis, const RedrawAxis& downAxis,
+               const AxisMap& across, const AxisMap& down, GlyphKind kind, Grid& out) {
+    for (std::size_t y = 0; y < out.height; ++y) {
+        std::memset(out.lit[y], 0, out.width);
+    }
+    if (kind == GlyphKind::Shade) {
+        drawShade(old, acrossAxis, downAxis, out);
+        return;
+    }
+    for (long y = 0; y < static_cast<long>(old.height); ++y) {
+        for (long x = 0; x < static_cast<long>(old.width); ++x) {
+            if (old.lit[y][x] == 0) {
+                continue;
+            }
+            const Boxes boxes = boxesOf(old, across, down, kind, x, y);
+            fillBox(out, boxes.acrossRun);
+            fillBox(out, boxes.downRun);
+            fillSquare(old, across, down, x, y, out);
+            joinCorner(old, across, down, kind, x, y, 1, out);
+            joinCorner(old, across, down, kind, x, y, -1, out);
+        }
+    }
+}
+
+bool sameCell(const RedrawAxis& axis) {
+    return axis.oldSize == axis.newSize && axis.offset == 0;
+}
+
+} // namespace
+
+bool axisScales(std::size_t oldSize, std::size_t newSize) {
+    // scaled when the new size is at least 1.3 times the old, or at most the old over 1.3
+    return newSize * 10 >= oldSize * leastScaleTenths || oldSize * 10 >= newSize * leastScaleTenths;
+}
+
+std::size_t typicalStroke(const GlyphCells& cells, bool across) {
+    const std::size_t side = across ? cells.width : cells.height;
+    const std::size_t longest = side / 4 > 0 ? side / 4 : 1;
+    std::size_t count[maxSide + 1] = {};
+    for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
+        const unsigned char* cell = cells.bytes + glyph * cells.height * cells.lineBytes;
+        const std::size_t lines = across ? cells.height : cells.width;
+        for (std::size_t line = 0; line < lines; ++line) {
+            std::size_t run = 0;
+            for (std::size_t i = 0; i <= side; ++i) {
+                const std::size_t x = across ? i : line;
+                const std::size_t y = across ? line : i;
+                const bool lit =
+                    i < side && ((cell[y * cells.lineBytes + x / 8] >> (7 - x % 8)) & 1U) != 0;
+                if (lit) {
+                    ++run;
+                    continue;
+                }
+                if (run > 0 && run <= longest) {
+                    ++count[run];
+                }
+                run = 0;
+            }
+        }
+    }
+    std::size_t typical = 1;
+    for (std::size_t length = 2; length <= longest; ++length) {
+        typical = count[length] > count[typical] ? length : typical;
+    }
+    return typical;
+}
+
+std::size_t penWidth(const RedrawAxis& axis, StrokeWeight weight, std::size_t cellHeight) {
+    if (!axisScales(axis.oldSize, axis.newSize)) {
+        return 1;
+    }
+    const std::size_t scaled = (2 * axis.newSize + axis.oldSize) / (2 * axis.oldSize);
+    if (axis.stroke < 2 && weight == StrokeWeight::Thin) {
+        return 1;
+    }
+    if (axis.stroke < 2 && weight == StrokeWeight::Drawn) {
+        return cellHeight / 14 > 1 ? cellHeight / 14 : 1;
+    }
+    return scaled > 0 ? scaled : 1;
+}
+
+void redrawCells(const GlyphCells& input, const RedrawAxis& across, const RedrawAxis& down,
+                 StrokeWeight weight, const GlyphKind* kinds, unsigned char* output) {
+    const std::size_t lineBytes = (across.newSize + 7) / 8;
+    const std::size_t newCell = down.newSize * lineBytes;
+    const std::size_t oldCell = input.height * input.lineBytes;
+    if (sameCell(across) && sameCell(down)) {
+        std::memcpy(output, input.bytes, input.glyphs * oldCell);
+        return;
+    }
+    static AxisMap acrossMap;
+    static AxisMap downMap;
+    static Grid old;
+    static Grid out;
+    mapAxis(across, penWidth(across, weight, down.newSize), acrossMap);
+    mapAxis(down, penWidth(down, weight, down.newSize), downMap);
+    out.width = across.newSize;
+    out.height = down.newSize;
+    for (std::size_t glyph = 0; glyph < input.glyphs; ++glyph) {
+        unpackGlyph(input.bytes + glyph * oldCell, input.width, input.lineBytes, input.height, old);
+        const GlyphKind kind = kinds != nullptr ? kinds[glyph] : GlyphKind::Letter;
+        drawGlyph(old, across, down, acrossMap, downMap, kind, out);
+        packGlyph(out, lineBytes, output + glyph * newCell);
+    }
+}
+
+} // namespace cellfit
