@@ -50,12 +50,12 @@ LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer)
                             scale.down, shape.width, shape.height, maxPsfWidth, maxPsfHeight);
         reportFailure(font.name, reason);
     }
-    const std::size_t size = scaledPsfBytes(font.psf, scale);
+    const std::size_t size = resizedPsfBytes(font.psf, shape.width, shape.height);
     if (size > maxFontFileBytes) {
         reportFailure(font.name, "the scaled font would be bigger than 4 MiB");
     }
     LoadedFont scaled = font;
-    writeScaledPsf(font.psf, scale, buffer);
+    scaleCells(font.glyphs, scale, writeResizedPsf(font.psf, shape.width, shape.height, buffer));
     // what was written reads, or the writer is wrong: the run ends as for any unreadable font
     const PsfProblem problem = readPsf(buffer, size, scaled.psf);
     if (problem != PsfProblem::None) {

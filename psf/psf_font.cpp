@@ -121,8 +121,8 @@ std::size_t psf1TableInUtf8(const unsigned char* table, std::size_t bytes, unsig
     return length;
 }
 
-bool becomesPsf2(const PsfFont& font, Scale scale) {
-    return scaledVersion(font, scale) != font.version;
+bool becomesPsf2(const PsfFont& font, std::size_t newWidth) {
+    return resizedVersion(font, newWidth) != font.version;
 }
 
 } // namespace
@@ -248,51 +248,43 @@ std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output) {
     return font.tableBytes;
 }
 
-PsfVersion scaledVersion(const PsfFont& font, Scale scale) {
-    return font.version == PsfVersion::Psf1 && scale.across == 1 ? PsfVersion::Psf1
-                                                                 : PsfVersion::Psf2;
+PsfVersion resizedVersion(const PsfFont& font, std::size_t newWidth) {
+    return font.version == PsfVersion::Psf1 && newWidth == font.width ? PsfVersion::Psf1
+                                                                      : PsfVersion::Psf2;
 }
 
-std::size_t scaledPsfBytes(const PsfFont& font, Scale scale) {
-    const GlyphCells shape = scaledShape(cellsOf(font), scale);
-    const std::size_t glyphBytes = shape.glyphs * shape.height * shape.lineBytes;
-    if (!becomesPsf2(font, scale)) {
+std::size_t resizedPsfBytes(const PsfFont& font, std::size_t newWidth, std::size_t newHeight) {
+    const std::size_t glyphBytes = font.glyphs * newHeight * ((newWidth + 7) / 8);
+    if (!becomesPsf2(font, newWidth)) {
         return font.headerBytes + glyphBytes + font.restBytes;
     }
     const std::size_t table = psf1TableInUtf8(font.rest, font.tableBytes, nullptr);
     return psf2HeaderBytes + glyphBytes + table + (font.restBytes - font.tableBytes);
 }
 
-void writeScaledPsf(const PsfFont& font, Scale scale, unsigned char* output) {
-    const GlyphCells shape = scaledShape(cellsOf(font), scale);
-    const std::size_t glyphBytes = shape.glyphs * shape.height * shape.lineBytes;
-    std::size_t headerBytes = font.headerBytes;
-    if (becomesPsf2(font, scale)) {
-        headerBytes = psf2HeaderBytes;
-        std::memcpy(output, psf2Magic, sizeof psf2Magic);
-        putField(output, Psf2Field::Version, 0);
-        putField(output, Psf2Field::HeaderSize, psf2HeaderBytes);
-        putField(output, Psf2Field::Flags, font.hasTable ? psf2HasTable : 0);
-        putField(output, Psf2Field::Length, font.glyphs);
+unsigned char* writeResizedPsf(const PsfFont& font, std::size_t newWidth, std::size_t newHeight,
+                               unsigned char* output) {
+    const std::size_t lineBytes = (newWidth + 7) / 8;
+    const std::size_t glyphBytes = font.glyphs * newHeight * lineBytes;
+    if (becomesPsf2(font, newWidth)) {
+        writePsf2Header(font.glyphs, newWidth, newHeight, font.hasTable, output);
+        unsigned char* glyphs = output + plainPsf2HeaderBytes;
+        unsigned char* rest = glyphs + glyphBytes;
+        rest += tableAsPsf2(font, rest);
+        std::memcpy(rest, font.rest + font.tableBytes, font.restBytes - font.tableBytes);
+        return glyphs;
+    }
+    std::memcpy(output, font.header, font.headerBytes);
+    if (font.version == PsfVersion::Psf1) {
+        output[3] = static_cast<unsigned char>(newHeight);
     } else {
-        std::memcpy(output, font.header, font.headerBytes);
+        putField(output, Psf2Field::CharSize, newHeight * lineBytes);
+        putField(output, Psf2Field::Height, newHeight);
+        putField(output, Psf2Field::Width, newWidth);
     }
-    if (font.version == PsfVersion::Psf1 && !becomesPsf2(font, scale)) {
-        output[3] = static_cast<unsigned char>(shape.height);
-    } else {
-        putField(output, Psf2Field::CharSize, shape.height * shape.lineBytes);
-        putField(output, Psf2Field::Height, shape.height);
-        putField(output, Psf2Field::Width, shape.width);
-    }
-    unsigned char* glyphs = output + headerBytes;
-    scaleCells(cellsOf(font), scale, glyphs);
-    unsigned char* rest = glyphs + glyphBytes;
-    if (!becomesPsf2(font, scale)) {
-        std::memcpy(rest, font.rest, font.restBytes);
-        return;
-    }
-    rest += psf1TableInUtf8(font.rest, font.tableBytes, rest);
-    std::memcpy(rest, font.rest + font.tableBytes, font.restBytes - font.tableBytes);
+    unsigned char* glyphs = output + font.headerBytes;
+    std::memcpy(glyphs + glyphBytes, font.rest, font.restBytes);
+    return glyphs;
 }
 
 } // namespace cellfit

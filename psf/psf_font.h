@@ -87,18 +87,20 @@ void writePsf2Header(std::size_t glyphs, std::size_t width, std::size_t height, 
 // PSF2 font's byte for byte, a PSF1 font's in UTF-8, entry for entry); gives its length.
 std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output);
 
-// The version `font` is written as once scaled: PSF1 stays PSF1 while it stays 8 wide;
-// anything wider is PSF2.
-PsfVersion scaledVersion(const PsfFont& font, Scale scale);
+// The version `font` is written as in cells `newWidth` wide: PSF1 stays PSF1 while it keeps
+// its width; anything else is PSF2.
+PsfVersion resizedVersion(const PsfFont& font, std::size_t newWidth);
 
-// The size of `font` scaled by `scale`.
-std::size_t scaledPsfBytes(const PsfFont& font, Scale scale);
+// The size of `font` in cells of newWidth x newHeight.
+std::size_t resizedPsfBytes(const PsfFont& font, std::size_t newWidth, std::size_t newHeight);
 
-// Writes `font` scaled into `output` (scaledPsfBytes long), every glyph as scaleCells draws
-// it. A font that stays in its version keeps its header but for the sizes, and its Unicode
-// table and all after it byte for byte; a PSF1 font written as PSF2 gets a plain PSF2 header
-// and its table in UTF-8, entry for entry, each code point and sequence as it was, then
-// whatever followed the table.
-void writeScaledPsf(const PsfFont& font, Scale scale, unsigned char* output);
+// Writes `font` in cells of newWidth x newHeight into `output` (resizedPsfBytes long), all
+// but the glyphs, and gives where they go, for the caller to draw them there. A font that
+// stays in its version keeps its header but for the sizes, and its Unicode table and all
+// after it byte for byte; a PSF1 font written as PSF2 gets a plain PSF2 header and its table
+// in UTF-8, entry for entry, each code point and sequence as it was, then whatever followed
+// the table.
+unsigned char* writeResizedPsf(const PsfFont& font, std::size_t newWidth, std::size_t newHeight,
+                               unsigned char* output);
 
 } // namespace cellfit
