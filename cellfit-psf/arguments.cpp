@@ -1,6 +1,7 @@
 #include "cellfit-psf/options.h"
 #include "companion/command_line.h"
 #include "companion/height.h"
+#include "companion/redraw_font.h"
 #include "companion/scale_font.h"
 
 namespace cellfit {
@@ -11,6 +12,8 @@ constexpr int noExtendKey = 256;
 constexpr int scaleKey = 257;
 constexpr int screenKey = 258;
 constexpr int likeKey = 259;
+constexpr int redrawKey = 260;
+constexpr int weightKey = 261;
 
 constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"force", no_argument, nullptr, 'f'},
@@ -18,8 +21,10 @@ constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"like", required_argument, nullptr, likeKey},
                                   {"no-extend", no_argument, nullptr, noExtendKey},
                                   {"quiet", no_argument, nullptr, 'q'},
+                                  {"redraw", no_argument, nullptr, redrawKey},
                                   {"scale", required_argument, nullptr, scaleKey},
                                   {"screen", required_argument, nullptr, screenKey},
+                                  {"weight", required_argument, nullptr, weightKey},
                                   {"help", no_argument, nullptr, 'h'},
                                   {"version", no_argument, nullptr, 'V'},
                                   {nullptr, 0, nullptr, 0}};
@@ -32,6 +37,9 @@ constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
     "                   [--scale N|XxY] [--like FONT] [-8|-14|-16]\n"
     "                   infile outfile height\n"
+    "       cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"
+    "                   [--weight thin|scaled|drawn] [--like FONT] [-8|-14|-16]\n"
+    "                   --redraw infile outfile WIDTHxHEIGHT|height\n"
     "       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n"
     "                   [-8|-14|-16] -i font\n",
     "Changes the height of a PSF font, or a headerless one (written as PSF), to 4\n"
@@ -63,6 +71,11 @@ constexpr CommandLine commandLine{
     "                     still join\n"
     "  -q, --quiet        no report lines and no warnings, but with -i; failures\n"
     "                     are still told\n"
+    "      --redraw       draw every glyph anew in a cell of WIDTHxHEIGHT (4x4 to\n"
+    "                     64x128), or of the height and the font's width: strokes\n"
+    "                     at their scaled places, as thick as a font drawn at that\n"
+    "                     size; a growth below 1.3 times is padded, as -a says for\n"
+    "                     the height\n"
     "      --scale N|XxY  draw every pixel as a block N pixels wide and high, or X\n"
     "                     wide and Y high (1 to 8), before the height is changed;\n"
     "                     the result is at most 64x128\n"
@@ -71,6 +84,9 @@ constexpr CommandLine commandLine{
     "                     each scale, and of the heights that fill the screen,\n"
     "                     with what each cut loses and each font needs; on a\n"
     "                     framebuffer console, its own screen without --screen\n"
+    "      --weight W     with --redraw, how thick 1-pixel strokes become: drawn\n"
+    "                     (the default): a pixel for every 14 scan lines; thin: 1\n"
+    "                     pixel; scaled: as much thicker as the cell is larger\n"
     "  -h, --help         this help\n"
     "  -V, --version      the version\n"
     "\n"
@@ -82,6 +98,7 @@ constexpr CommandLine commandLine{
 PsfOptions readArguments(int argc, char* argv[]) {
     PsfOptions options;
     bool screen = false;
+    bool weighted = false;
     const char* argument = nullptr;
     for (int key = 0; (key = nextOption(commandLine, argc, argv, argument)) != -1;) {
         if (readCodepageOption(key, argv, options.codepageHeight)) {
@@ -94,14 +111,28 @@ PsfOptions readArguments(int argc, char* argv[]) {
             options.scale = readScale(argument);
         } else if (key == likeKey) {
             options.like = argument;
+        } else if (key == weightKey) {
+            weighted = true;
+            options.weight = readStrokeWeight(argument);
         } else if (key == screenKey) {
             screen = true;
             options.screen = readScreen(argument);
         }
         options.extend = options.extend && key != noExtendKey;
         options.force = options.force || key == 'f';
+        options.redraw = options.redraw || key == redrawKey;
         options.info = options.info || key == 'i';
         options.quiet = options.quiet || key == 'q';
+    }
+    if (options.redraw && !isIdentity(options.scale)) {
+        usageError("--redraw draws the font anew from its own pixels: --scale is of no use "
+                   "with it");
+    }
+    if (options.redraw && options.info) {
+        usageError("--info writes nothing: --redraw is of no use with it");
+    }
+    if (weighted && !options.redraw) {
+        usageError("--weight needs --redraw: it tells how thick redrawn strokes are");
     }
     if (screen && !options.info) {
         usageError("--screen needs --info: it tells how the font fits a screen");
@@ -114,7 +145,9 @@ PsfOptions readArguments(int argc, char* argv[]) {
         options.infile = takeOperands(argc, argv, 1, names)[0];
         return options;
     }
-    constexpr const char* names[] = {"infile", "outfile", "height"};
+    constexpr const char* cell[] = {"infile", "outfile", "cell"};
+    constexpr const char* height[] = {"infile", "outfile", "height"};
+    const char* const* names = options.redraw ? cell : height;
     char** operands = takeOperands(argc, argv, 3, names);
     options.infile = operands[0];
     options.outfile = operands[1];

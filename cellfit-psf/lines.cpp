@@ -101,6 +101,14 @@ void reportScaled(Scale scale, const LoadedFont& font) {
     }
 }
 
+void reportRedrawn(bool redrawn, const LoadedFont& read, const LoadedFont& font) {
+    if (redrawn && (font.psf.width != read.psf.width || font.psf.height != read.psf.height)) {
+        report(font.name, "redrawn from %zux%zu: %s font, %zu glyphs of %zux%zu", read.psf.width,
+               read.psf.height, font.psf.version == PsfVersion::Psf1 ? "PSF1" : "PSF2",
+               font.psf.glyphs, font.psf.width, font.psf.height);
+    }
+}
+
 void warnForConsole(const char* name, const LoadedFont& font, std::size_t height) {
     ConsoleFinding findings[consoleWarningKinds];
     const int count = checkForConsole(font.psf, height, findings);

@@ -22,6 +22,10 @@ void reportLineDrawing(const LoadedFont& font, unsigned char* scratch, std::size
 // glyphs of 16x32".
 void reportScaled(Scale scale, const LoadedFont& font);
 
+// What --redraw made of the font `read`: "NAME: redrawn from 8x16: PSF2 font, 256 glyphs of
+// 12x24", where the cell changed.
+void reportRedrawn(bool redrawn, const LoadedFont& read, const LoadedFont& font);
+
 // What the console or setfont will refuse or change in the font at `height` lines, a
 // warning each, about `name`: the font -i describes, or the file written.
 void warnForConsole(const char* name, const LoadedFont& font, std::size_t height);

@@ -6,6 +6,7 @@
 #include "companion/height.h"
 #include "companion/load_font.h"
 #include "companion/output.h"
+#include "companion/redraw_font.h"
 #include "companion/report.h"
 #include "companion/run.h"
 #include "companion/scale_font.h"
@@ -20,9 +21,20 @@ namespace {
 
 PsfBuffers buffers;
 
-// infile outfile height: the font read, changed to its new height and written.
+// What --redraw asks of `font`: its cell, a height alone keeping the font's width.
+RedrawRequest redrawRequest(const PsfOptions& options, RedrawCell cell, const LoadedFont& font) {
+    return RedrawRequest{RedrawCell{cell.width != 0 ? cell.width : font.psf.width, cell.height},
+                         options.weight, options.alignment, options.extend};
+}
+
+// infile outfile height: the font read, changed to its new height (or redrawn in its new
+// cell) and written.
 int changeHeight(const PsfOptions& options) {
-    const HeightRequest height = readHeight(options.heightText);
+    // the new cell or height, each refused before the font is read
+    const RedrawCell cell =
+        options.redraw ? readRedrawCell(options.heightText, 0) : RedrawCell{0, 0};
+    const HeightRequest height =
+        options.redraw ? HeightRequest{cell.height, cell.width} : readHeight(options.heightText);
     const OutputTarget target = outputTarget(options.outfile);
     refuseTerminal(target);
 
@@ -35,8 +47,11 @@ int changeHeight(const PsfOptions& options) {
         reportInput(read);
         warnOfIgnoredBytes(read);
     }
-    const LoadedFont font = scaleFont(read, options.scale, buffers.scaledFont);
+    const LoadedFont font = options.redraw ? redrawFont(read, redrawRequest(options, cell, read),
+                                                        buffers.litPerLine, buffers.scaledFont)
+                                           : scaleFont(read, options.scale, buffers.scaledFont);
     if (!options.quiet) {
+        reportRedrawn(options.redraw, read, font);
         warnForConsole(target.name, font, height.height);
     }
     checkWidth(height, font.psf.width, options.heightText);

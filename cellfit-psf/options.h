@@ -5,6 +5,7 @@
 #include "cellfit-psf/screen.h"
 #include "companion/font_file.h"
 #include "font/alignment.h"
+#include "font/redraw.h"
 #include "font/scale.h"
 #include "unpack/unpack.h"
 
@@ -20,10 +21,12 @@ struct PsfOptions {
     bool info = false;           // -i: the font described, nothing written
     bool aligned = false;        // --align was given
     bool extend = true;          // line drawing extended as the font grows
+    bool redraw = false;         // --redraw: the third operand is a cell to redraw the font in
     unsigned codepageHeight = 0; // -8, -14 or -16: the font of a codepage file to take
     Alignment alignment = Alignment::Top;
-    Scale scale{1, 1};          // --scale
-    ScreenSize screen{0, 0};    // -i --screen: the screen to fit the font to
+    Scale scale{1, 1};                         // --scale
+    StrokeWeight weight = StrokeWeight::Drawn; // --weight, of --redraw
+    ScreenSize screen{0, 0};                   // -i --screen: the screen to fit the font to
     const char* like = nullptr; // --like: the console font an X font takes its glyphs by
     const char* infile = nullptr;
     const char* outfile = nullptr;    // not with -i
@@ -42,7 +45,7 @@ struct PsfBuffers {
     FontBuffer font;
     FontBuffer like;          // the font of --like
     FontBuffer installedFont; // -i --screen's, for the sizes the font is installed at
-    unsigned char scaledFont[maxFontFileBytes]; // the font as --scale draws it
+    unsigned char scaledFont[maxFontFileBytes]; // the font as --scale or --redraw draws it
     unsigned char newFont[maxOutputBytes];      // also where -i grows glyphs to count them
     unsigned char packedFont[gzipBound(maxOutputBytes)];
     std::uint32_t litPerLine[maxFontFileBytes]; // a font's height is below its size

@@ -142,7 +142,12 @@ struct Match {
 };
 Match matches[65536];
 
+GlyphIndex smallIndex;
+GlyphIndex largeIndex;
+
 std::size_t matchCodes(const PsfFont& small, const PsfFont& large) {
+    indexGlyphs(small, smallIndex);
+    indexGlyphs(large, largeIndex);
     static bool seen[0x110000];
     std::memset(seen, 0, sizeof seen);
     std::size_t count = 0;
@@ -154,7 +159,7 @@ std::size_t matchCodes(const PsfFont& small, const PsfFont& large) {
         std::uint32_t code = 0;
         while (nextEntryCode(codes, code)) {
             std::size_t other = 0;
-            if (code < 0x110000 && !seen[code] && glyphOfCode(large, code, other) &&
+            if (code < 0x110000 && !seen[code] && glyphOfCode(largeIndex, code, other) &&
                 count < 65536) {
                 seen[code] = true;
                 matches[count++] = Match{glyph, other};
@@ -235,7 +240,7 @@ Score todaysBest(const PsfFont& small, const PsfFont& large, std::size_t count) 
 void showGlyphs(const PsfFont& small, const PsfFont& large, std::uint32_t code) {
     std::size_t mine = 0;
     std::size_t theirs = 0;
-    if (!glyphOfCode(small, code, mine) || !glyphOfCode(large, code, theirs)) {
+    if (!glyphOfCode(smallIndex, code, mine) || !glyphOfCode(largeIndex, code, theirs)) {
         return;
     }
     const unsigned char* a = cellAt(made, mine, large.height, large.lineBytes);
