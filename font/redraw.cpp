@@ -104,10 +104,11 @@ struct Span {
 Span spanOf(const AxisMap& map, long x, bool before, bool after, bool toEdge, bool block) {
     const long last = static_cast<long>(map.oldSize) - 1;
     Span span{map.penStart[x], map.penEnd[x]};
-    if (before || block) {
+    // the pen's edges stay: in a shrinking cell a block may begin past its pen
+    if ((before || block) && map.blockStart[x] < span.start) {
         span.start = map.blockStart[x];
     }
-    if (after || block) {
+    if ((after || block) && map.blockStart[x + 1] > span.end) {
         span.end = map.blockStart[x + 1];
     }
     if (toEdge && x == 0) {
@@ -259,8 +260,9 @@ bool sameCell(const RedrawAxis& axis) {
 } // namespace
 
 bool axisScales(std::size_t oldSize, std::size_t newSize) {
-    // scaled when the new size is at least 1.3 times the old, or at most the old over 1.3
-    return newSize * 10 >= oldSize * leastScaleTenths || oldSize * 10 >= newSize * leastScaleTenths;
+    // scaled when the new size is at least 1.3 times the old, or smaller: a cut would lose
+    // what a glyph has at its edges, an underline or a descender, and may leave it blank
+    return newSize * 10 >= oldSize * leastScaleTenths || newSize < oldSize;
 }
 
 std::size_t typicalStroke(const GlyphCells& cells, bool across) {
@@ -299,14 +301,16 @@ std::size_t penWidth(const RedrawAxis& axis, StrokeWeight weight, std::size_t ce
     if (!axisScales(axis.oldSize, axis.newSize)) {
         return 1;
     }
-    const std::size_t scaled = (2 * axis.newSize + axis.oldSize) / (2 * axis.oldSize);
+    // No wider than the narrowest block an old pixel becomes: the pen stays in its pixel's
+    // block, so that two strokes a pixel apart stay apart.
+    const std::size_t widest = axis.newSize / axis.oldSize > 1 ? axis.newSize / axis.oldSize : 1;
+    std::size_t pen = (2 * axis.newSize + axis.oldSize) / (2 * axis.oldSize);
     if (axis.stroke < 2 && weight == StrokeWeight::Thin) {
-        return 1;
+        pen = 1;
+    } else if (axis.stroke < 2 && weight == StrokeWeight::Drawn) {
+        pen = cellHeight / 14;
     }
-    if (axis.stroke < 2 && weight == StrokeWeight::Drawn) {
-        return cellHeight / 14 > 1 ? cellHeight / 14 : 1;
-    }
-    return scaled > 0 ? scaled : 1;
+    return pen < 1 ? 1 : pen > widest ? widest : pen;
 }
 
 void redrawCells(const GlyphCells& input, const RedrawAxis& across, const RedrawAxis& down,

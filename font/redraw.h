@@ -24,13 +24,13 @@ enum class StrokeWeight : unsigned char {
     Drawn,  // as a font drawn at that size: a pixel for every 14 lines of the new cell
 };
 
-// Below this ratio of new to old size an axis is not scaled but padded or cut, which is
-// closer to how fonts are drawn a size apart: a tenth of the ratio, in tenths.
+// Below this ratio of new to old size a growing axis is not scaled but padded, which is
+// closer to how fonts are drawn a size apart; in tenths.
 constexpr std::size_t leastScaleTenths = 13;
 
 // How one axis of the cells changes: from `oldSize` to `newSize` pixels, with `offset`
-// pixels added before the old ones (or dropped, when negative) where it is padded or cut,
-// and the width of the font's own strokes across that axis.
+// pixels added before the old ones where it is padded, and the width of the font's own
+// strokes across that axis.
 struct RedrawAxis {
     std::size_t oldSize;
     std::size_t newSize;
@@ -38,7 +38,8 @@ struct RedrawAxis {
     std::size_t stroke;
 };
 
-// True when the axis is scaled; false when it is padded or cut.
+// True when the axis is scaled: it grows by leastScaleTenths or more, or it shrinks; false
+// when it is padded.
 bool axisScales(std::size_t oldSize, std::size_t newSize);
 
 // The width of most strokes of `cells` across their lines (across = true: the lit runs of
