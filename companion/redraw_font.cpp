@@ -89,6 +89,9 @@ LoadedFont redrawFont(const LoadedFont& font, const RedrawRequest& request,
     LoadedFont redrawn = font;
     unsigned char* glyphs = writeResizedPsf(font.psf, cell.width, cell.height, buffer);
     redrawCells(cells, across, down, request.weight, kindsKnown ? kinds : nullptr, glyphs);
+    if (kindsKnown) {
+        splitRedrawnBlocks(font.psf, drawingLayoutOf(font.psf), cell.width, cell.height, glyphs);
+    }
     // what was written reads, or the writer is wrong: the run ends as for any unreadable font
     const PsfProblem problem = readPsf(buffer, size, redrawn.psf);
     if (problem != PsfProblem::None) {

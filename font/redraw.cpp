@@ -1,6 +1,7 @@
 #include "font/redraw.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace cellfit {
 namespace {
@@ -212,19 +213,44 @@ void fillSquare(const Grid& old, const AxisMap& across, const AxisMap& down, lon
                      Span{down.penStart[y], down.penEnd[y + 1]}});
 }
 
-// The old pixel a shade's pattern puts at `place`: from the first where the axis scales, from
-// the old pixels' own places where it is padded.
-long wrap(long place, const RedrawAxis& axis) {
-    const long n = static_cast<long>(axis.oldSize);
+// The fewest lines (across = false) or columns after which a shade's pattern repeats, over
+// all of them or all but the last, which some fonts add to fill a cell of an odd height; the
+// whole side where it does not repeat at least twice.
+std::size_t patternPeriod(const Grid& old, bool across) {
+    const std::size_t side = across ? old.width : old.height;
+    const std::size_t other = across ? old.height : old.width;
+    for (std::size_t period = 1; 2 * period <= side; ++period) {
+        for (const std::size_t count : {side, side - 1}) {
+            bool repeats = 2 * period <= count;
+            for (std::size_t i = period; repeats && i < count; ++i) {
+                for (std::size_t j = 0; repeats && j < other; ++j) {
+                    repeats = across ? old.lit[j][i] == old.lit[j][i - period]
+                                     : old.lit[i][j] == old.lit[i - period][j];
+                }
+            }
+            if (repeats) {
+                return period;
+            }
+        }
+    }
+    return side;
+}
+
+// The old pixel a shade's pattern of `period` puts at `place`: from the first where the axis
+// scales, from the old pixels' own places where it is padded.
+long wrap(long place, const RedrawAxis& axis, std::size_t period) {
+    const long n = static_cast<long>(period);
     const long offset = axisScales(axis.oldSize, axis.newSize) ? 0 : axis.offset;
     return ((place - offset) % n + n) % n;
 }
 
 void drawShade(const Grid& old, const RedrawAxis& across, const RedrawAxis& down, Grid& out) {
+    const std::size_t columns = patternPeriod(old, true);
+    const std::size_t lines = patternPeriod(old, false);
     for (std::size_t y = 0; y < out.height; ++y) {
-        const long fromY = wrap(static_cast<long>(y), down);
+        const long fromY = wrap(static_cast<long>(y), down, lines);
         for (std::size_t x = 0; x < out.width; ++x) {
-            out.lit[y][x] = old.lit[fromY][wrap(static_cast<long>(x), across)];
+            out.lit[y][x] = old.lit[fromY][wrap(static_cast<long>(x), across, columns)];
         }
     }
 }

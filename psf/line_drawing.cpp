@@ -510,4 +510,28 @@ void redrawKinds(const PsfFont& font, DrawingLayout layout, GlyphKind* kinds) {
     }
 }
 
+void splitRedrawnBlocks(const PsfFont& font, DrawingLayout layout, std::size_t newWidth,
+                        std::size_t newHeight, unsigned char* glyphs) {
+    if (layout == DrawingLayout::None || newHeight == 0) {
+        return;
+    }
+    const std::size_t lineBytes = (newWidth + 7) / 8;
+    RuleWalk walk = walkRules(font, layout);
+    for (std::size_t glyph = 0; glyph < font.glyphs; ++glyph) {
+        Drawing otherwise = Drawing::Blank;
+        const Rule rule = nextRule(walk, glyph, otherwise);
+        if (rule.drawing != Drawing::TwoParts ||
+            twoPartsSplit(font, rule, glyphAt(font, glyph)) == 0) {
+            continue;
+        }
+        // the first line holds the upper part as redrawn, the last the lower
+        unsigned char* cell = glyphs + glyph * newHeight * lineBytes;
+        const std::size_t split = eighthsSplit(rule.upperEighths, newHeight);
+        for (std::size_t line = 1; line + 1 < newHeight; ++line) {
+            const std::size_t from = line < split ? 0 : newHeight - 1;
+            std::memcpy(cell + line * lineBytes, cell + from * lineBytes, lineBytes);
+        }
+    }
+}
+
 } // namespace cellfit

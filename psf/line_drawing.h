@@ -40,4 +40,10 @@ std::size_t countLineDrawing(const PsfFont& font, DrawingLayout layout, unsigned
 // layout tells them, and every other glyph as a letter.
 void redrawKinds(const PsfFont& font, DrawingLayout layout, GlyphKind* kinds);
 
+// The blocks of two parts of `font`, once redrawn by redrawCells into `glyphs` (its glyphs in
+// cells of newWidth x newHeight), split where a growth splits them: at their eighths of the
+// new cell, so that the halves of two glyphs make one whole.
+void splitRedrawnBlocks(const PsfFont& font, DrawingLayout layout, std::size_t newWidth,
+                        std::size_t newHeight, unsigned char* glyphs);
+
 } // namespace cellfit

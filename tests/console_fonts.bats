@@ -1,6 +1,6 @@
 #!/usr/bin/env bats
 # cellfit-psf on every console font that Debian's packages install: conversions and back,
-# and the line drawing of every font grown.
+# the line drawing of every font grown, and every font redrawn.
 
 load helpers
 
@@ -18,4 +18,12 @@ load helpers
     python3 "$SOURCE_DIR/tests/grown_fonts.py" "$CELLFIT_PSF" /usr/share/consolefonts "$WORK" >report
     cat report >&3
     grep -q '^grown fonts: [1-9][0-9]* fonts (.* [1-9][0-9]* laid out as the PC code page' report
+}
+
+@test "every console font redrawn in six cells keeps its strokes whole, no glyph blank, its table and its letters on one line" {
+    require "console fonts (console-setup-linux, console-data)" \
+        sh -c 'ls /usr/share/consolefonts/*.psf*' || return 1
+    python3 "$SOURCE_DIR/tests/redrawn_fonts.py" "$CELLFIT_PSF" /usr/share/consolefonts "$WORK" >report
+    cat report >&3
+    grep -q '^redrawn fonts: checked [1-9][0-9]* fonts, [1-9][0-9]* redraws' report
 }

@@ -46,12 +46,12 @@ loss() {
     psffont loss "$@"
 }
 
-USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--scale N|XxY] [--like FONT] [-8|-14|-16]\n                   infile outfile height\n       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n                   [-8|-14|-16] -i font\n'
+USAGE='usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--scale N|XxY] [--like FONT] [-8|-14|-16]\n                   infile outfile height\n       cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n                   [--weight thin|scaled|drawn] [--like FONT] [-8|-14|-16]\n                   --redraw infile outfile WIDTHxHEIGHT|height\n       cellfit-psf [-q] [--scale N|XxY] [--screen WxH] [--like FONT]\n                   [-8|-14|-16] -i font\n'
 TRY="Try 'cellfit-psf --help'.\\n"
 
 @test "options: help and version on standard output, a wrong command line one line and status 2" {
     make_fixtures
-    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +6)
+    help_lines=$(printf "$USAGE" && "$CELLFIT_PSF" --help | tail -n +9)
     fx=$FX/psf1-256.psf
     # arguments; status; standard output (help, version or nothing); standard error
     option_cases run_psf "$help_lines" "cellfit-psf (Cellfit) $(project_version)" out.psf <<CASES
@@ -97,13 +97,25 @@ $fx -q out.psf 14;0;;
 $fx out.psf -9;2;;cellfit-psf: invalid option -- '9'\n$TRY
 $fx out.psf -8;2;;cellfit-psf: missing height operand\n$TRY
 -i $fx;0;;$(report "$fx" 1 256 8 16 0)$(drawing_line "$fx" none)
+--redraw --scale 2 $fx out.psf 12x24;2;;cellfit-psf: --redraw draws the font anew from its own pixels: --scale is of no use with it\n$TRY
+-i --redraw $fx;2;;cellfit-psf: --info writes nothing: --redraw is of no use with it\n$TRY
+--weight thin $fx out.psf 14;2;;cellfit-psf: --weight needs --redraw: it tells how thick redrawn strokes are\n$TRY
+--redraw --weight bold $fx out.psf 12x24;2;;cellfit-psf: bold: --weight must be thin, scaled or drawn\n$TRY
+--redraw $fx out.psf;2;;cellfit-psf: missing cell operand\n$TRY
+--redraw $fx out.psf 12by24;1;;cellfit-psf: 12by24: not a cell: give WIDTHxHEIGHT, or a height to keep the width\n
+--redraw $fx out.psf 65x24;1;;cellfit-psf: 65x24: a font is redrawn in a cell from 4x4 to 64x128\n
+--redraw $fx out.psf 12x129;1;;cellfit-psf: 12x129: a font is redrawn in a cell from 4x4 to 64x128\n
+--redraw $fx out.psf 3x24;1;;cellfit-psf: 3x24: a font is redrawn in a cell from 4x4 to 64x128\n
+--redraw $fx out.psf 3;1;;cellfit-psf: 3: a font is redrawn in a cell from 4x4 to 64x128\n
+-q --redraw --weight=scaled $fx out.psf 12x24;0;;
+--redraw $fx out.psf 12x24;0;;$(report "$fx" 1 256 8 16 0)cellfit-psf: $fx: redrawn from 8x16: PSF2 font, 256 glyphs of 12x24\ncellfit-psf: $fx: warning: width 12; the text-mode console will refuse it (a framebuffer console loads it)\n$(written out.psf 256 12 24)
 -qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
 --info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(drawing_line "$FX/psf2-w33.psf" none)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
     # the help fits the 80 columns of the console it is for
     ! "$CELLFIT_PSF" --help | grep -q '.\{80\}' || { echo "help wider than 79 columns"; return 1; }
     # every option the help names is taken
-    for option in --align --force --info --no-extend --quiet --scale --screen --help --version -a -f -i -q -h -V; do
+    for option in --align --force --info --no-extend --quiet --redraw --scale --screen --weight --help --version -a -f -i -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -2040,3 +2052,100 @@ screen_lines() {
     grep -q "(16x36): .*(Debian 13)$" stderr
     ! grep -q "setfont of kbd" stderr || return 1
 }
+
+redrawn() {
+    python3 "$SOURCE_DIR/tests/redrawn_fonts.py" "$@"
+}
+
+@test "--redraw: a 1-pixel stroke stays 1 pixel at 1.5 and 2 times, a 2-pixel one scales, a diagonal stays whole" {
+    redrawn strokes thin.psf 8
+    redrawn strokes bold.psf 8 bold
+    # font; cell; options; glyph; each row's lit pixels, as many rows as have them
+    while IFS='|' read -r font cell options glyph expected; do
+        rm -f out.psf
+        # shellcheck disable=SC2086
+        run_psf -q $options --redraw "$font.psf" out.psf "$cell"
+        expect 0 || { echo "$font to $cell"; return 1; }
+        [ "$(redrawn picture out.psf "$glyph" | grep '#' | sort -u | paste -sd ' ')" = "$expected" ] ||
+            { echo "$font to $cell $options, glyph $glyph:"; redrawn picture out.psf "$glyph"; return 1; }
+    done <<'CASES'
+thin|12x12||0|.....#......
+thin|16x16||0|.......#........
+thin|16x32|--weight thin|0|.......#........
+thin|16x32||0|......##........
+thin|16x32|--weight scaled|0|......##........
+thin|12x24|--weight scaled|0|.....#......
+bold|16x16||0|......####......
+bold|16x16|--weight thin|0|......####......
+bold|24x24||0|.........######.........
+CASES
+    # a diagonal stays one part, however it is drawn
+    for cell in 12x12 16x16 20x20 24x24 16x32 40x40 6x6 4x4; do
+        for font in thin bold; do
+            run_psf -qf --redraw "$font.psf" out.psf "$cell"
+            [ "$(redrawn parts out.psf 2)" = 1 ] || { echo "$font to $cell"; redrawn picture out.psf 2; return 1; }
+            [ "$(redrawn parts out.psf 3)" = 1 ] || { echo "$font to $cell"; redrawn picture out.psf 3; return 1; }
+        done
+    done
+}
+
+@test "--redraw keeps the glyph count and the Unicode table byte for byte, and a redraw to the font's own cell changes nothing" {
+    make_fixtures
+    redrawn strokes strokes.psf 16
+    rest() { tail -c +$((32 + 512 * $2 * $3 + 1)) "$1"; }
+    for cell in 12x24 16x32 8x20 6x12 24x48; do
+        rm -f out.psf
+        run_psf -q --redraw strokes.psf out.psf "$cell"
+        expect 0 || return 1
+        width=${cell%x*} height=${cell#*x}
+        [ "$(psffont glyphs out.psf 2>/dev/null | head -1)" = "512 $width $height" ] || { echo "$cell"; return 1; }
+        cmp <(rest strokes.psf 16 1) <(rest out.psf "$height" $(((width + 7) / 8))) || { echo "$cell"; return 1; }
+    done
+    # a PSF1 font made wider is PSF2, its table entry for entry, as --scale writes it
+    font=$FX/psf1-512-sequences.psf
+    [ "$(psffont glyphs "$font" 2>/dev/null | head -1)" = "512 8 8" ] || return 1
+    run_psf -qf --redraw "$font" out.psf 12x24
+    [ "$(od -An -tx1 -N4 out.psf | tr -d ' ')" = 72b54a86 ] || return 1
+    [ "$(psffont entries "$font")" = "$(psffont entries out.psf)" ] || return 1
+    # kept 8 wide, it stays PSF1, its table byte for byte
+    run_psf -qf --redraw "$font" out.psf 24
+    [ "$(od -An -tx1 -N2 out.psf | tr -d ' ')" = 3604 ] || return 1
+    [ "$(stat -c %s out.psf)" -eq $(($(stat -c %s "$font") + 512 * 16)) ] || return 1
+    cmp <(tail -c +$((4 + 512 * 8 + 1)) "$font") <(tail -c +$((4 + 512 * 24 + 1)) out.psf) || return 1
+    # the same cell: the same bytes, the header's as well, given as a height or a cell
+    for name in psf1-256 psf2-w8 psf2-w9 psf1-512-sequences psf2-trailing; do
+        read -r _ width height < <(psffont glyphs "$FX/$name.psf" 2>/dev/null | head -1)
+        for cell in "$height" "${width}x$height"; do
+            run_psf -qf --redraw "$FX/$name.psf" out.psf "$cell"
+            expect 0 && same_bytes "$FX/$name.psf" out.psf || { echo "$name to $cell"; return 1; }
+        done
+    done
+}
+
+@test "--redraw past 64x128 is refused before the font is read or anything is written" {
+    printf 'old' >existing
+    for outfile in existing new.psf; do
+        for cell in 65x128 64x129 1000000000000000000000x16; do
+            run_psf -f --redraw ./missing "$outfile" "$cell"
+            expect 1 "cellfit-psf: $cell: a font is redrawn in a cell from 4x4 to 64x128\n" || return 1
+            [ ! -e new.psf ] && [ "$(cat existing)" = old ] || return 1
+        done
+    done
+    # the largest cell is written
+    redrawn strokes strokes.psf 16
+    run_psf -qf --redraw strokes.psf out.psf 64x128
+    expect 0 && [ "$(psffont glyphs out.psf 2>/dev/null | head -1)" = "512 64 128" ]
+}
+
+@test "--redraw: line drawing still reaches the edges it reached, blocks fill the new cell" {
+    make_fixtures
+    font=$FX/psf1-box-drawing.psf
+    for cell in 12x24 16x32 10x20 8x24; do
+        run_psf -qf --redraw "$font" out.psf "$cell"
+        expect 0 || return 1
+        # every line-drawing glyph that reached an edge of the old cell reaches it in the new,
+        # every row of a block is full or blank as the block's rows were
+        redrawn edges "$font" out.psf || { echo "$cell"; return 1; }
+    done
+}
+

@@ -3,6 +3,19 @@
 --redraw, and checks each result against the input:
 
   redrawn_fonts.py CELLFIT_PSF FONT_DIRECTORY WORK_DIRECTORY
+  redrawn_fonts.py strokes FILE HEIGHT [bold]
+                                           writes a PSF2 font of 512 glyphs of 8xHEIGHT with
+                                           psffont.py's Unicode table: glyph 0 a 1-pixel
+                                           stem, 1 a 2-pixel stem, 2 a diagonal, 3 an H,
+                                           each pixel 2 wide where bold, the rest blank
+  redrawn_fonts.py picture FILE GLYPH      the glyph as rows of # (lit) and .
+  redrawn_fonts.py parts FILE GLYPH        how many parts of lit pixels the glyph has
+  redrawn_fonts.py edges OLD NEW           checks that each line-drawing glyph of OLD (as
+                                           psffont.py finds them) reaches in NEW the edges
+                                           of the cell it reached in OLD (the shades
+                                           aside), and that each block of two parts is
+                                           split at its eighths of the new cell;
+                                           prints the glyphs that do not, and exits 1
 
 - the result has the cell asked for and as many glyphs; its Unicode table and all after it
   are the input's byte for byte where the version stays, and entry for entry where a PSF1
@@ -155,6 +168,62 @@ def check(cellfit_psf, work, index, path, data):
     return redraws
 
 
+def strokes(path, height, bold=False):
+    font = bytearray(psffont.psf2(glyphs=512, width=8, height=height, table=True))
+    font[32:32 + 512 * height] = bytes(512 * height)
+    pictures = [
+        ["...#...."] * (height - 2),
+        ["...##..."] * (height - 2),
+        ["." * (7 - min(y, 7)) + "#" + "." * min(y, 7) for y in range(height - 2)],
+        [".#....#."] * ((height - 3) // 2) + [".######."] + [".#....#."] * ((height - 2) // 2),
+    ]
+    for glyph, rows in enumerate(pictures):
+        rows = ["........"] + rows + ["........"]
+        lines = [int(r.replace("#", "1").replace(".", "0"), 2) for r in rows]
+        lines = [(line | line >> 1) if bold else line for line in lines]
+        font[32 + glyph * height:32 + (glyph + 1) * height] = bytes(lines)
+    with open(path, "wb") as f:
+        f.write(font)
+    return 0
+
+
+def glyph_rows(path, glyph):
+    with open(path, "rb") as f:
+        data = f.read()
+    width = psffont.read_psf(data)[2]
+    return [format(row, f"0{width}b").replace("0", ".").replace("1", "#") for row in rows_of(data)[glyph]], rows_of(data)[glyph]
+
+
+def sides(rows, width):
+    """The edges of the cell a glyph reaches: top, bottom, left, right."""
+    return (bool(rows[0]), bool(rows[-1]), any(r >> (width - 1) for r in rows), any(r & 1 for r in rows))
+
+
+def edges(old_path, new_path):
+    with open(old_path, "rb") as f:
+        old = f.read()
+    with open(new_path, "rb") as f:
+        new = f.read()
+    old_width, new_width = psffont.read_psf(old)[2], psffont.read_psf(new)[2]
+    before, after = rows_of(old), rows_of(new)
+    wrong = []
+    for glyph, kind in enumerate(psffont.drawings(old)):
+        if kind is None or kind == ("shade",):
+            continue
+        if sides(before[glyph], old_width) != sides(after[glyph], new_width):
+            wrong.append(glyph)
+        full_old, full_new = (1 << old_width) - 1, (1 << new_width) - 1
+        if kind[0] == "parts":
+            # the upper part ends where its eighths of the new cell end, as a growth draws it
+            upper = next(y for y, row in enumerate(after[glyph]) if row != after[glyph][0])
+            if ({r in (0, full_old) for r in before[glyph]} != {r in (0, full_new) for r in after[glyph]}
+                    or upper != (kind[1] * len(after[glyph]) + 3) // 8):
+                wrong.append(glyph)
+    if wrong:
+        print(f"{new_path}: line drawing not as in {old_path}: glyphs {wrong}")
+    return 1 if wrong else 0
+
+
 def main(cellfit_psf, directory, work):
     found = list(fonts(directory))
     with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
@@ -166,4 +235,14 @@ def main(cellfit_psf, directory, work):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "strokes":
+        sys.exit(strokes(sys.argv[2], int(sys.argv[3]), sys.argv[4:5] == ["bold"]))
+    if sys.argv[1] == "picture":
+        print("\n".join(glyph_rows(sys.argv[2], int(sys.argv[3]))[0]))
+        sys.exit(0)
+    if sys.argv[1] == "edges":
+        sys.exit(edges(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "parts":
+        print(parts(glyph_rows(sys.argv[2], int(sys.argv[3]))[1]))
+        sys.exit(0)
     sys.exit(main(*sys.argv[1:4]))
