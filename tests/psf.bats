@@ -2057,7 +2057,7 @@ redrawn() {
     python3 "$SOURCE_DIR/tests/redrawn_fonts.py" "$@"
 }
 
-@test "--redraw: a 1-pixel stroke stays 1 pixel at 1.5 and 2 times, a 2-pixel one scales, a diagonal stays whole" {
+@test "--redraw: a 1-pixel stroke stays 1 pixel at 1.5 and 2 times, a 2-pixel one scales, diagonals stay whole" {
     redrawn strokes thin.psf 8
     redrawn strokes bold.psf 8 bold
     # font; cell; options; glyph; each row's lit pixels, as many rows as have them
@@ -2079,7 +2079,7 @@ bold|16x16||0|......####......
 bold|16x16|--weight thin|0|......####......
 bold|24x24||0|.........######.........
 CASES
-    # a diagonal stays one part, however it is drawn
+    # the diagonals of an X stay one part, however it is drawn
     for cell in 12x12 16x16 20x20 24x24 16x32 40x40 6x6 4x4; do
         for font in thin bold; do
             run_psf -qf --redraw "$font.psf" out.psf "$cell"

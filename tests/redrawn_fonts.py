@@ -6,7 +6,7 @@
   redrawn_fonts.py strokes FILE HEIGHT [bold]
                                            writes a PSF2 font of 512 glyphs of 8xHEIGHT with
                                            psffont.py's Unicode table: glyph 0 a 1-pixel
-                                           stem, 1 a 2-pixel stem, 2 a diagonal, 3 an H,
+                                           stem, 1 a 2-pixel stem, 2 an X of two diagonals, 3 an H,
                                            each pixel 2 wide where bold, the rest blank
   redrawn_fonts.py picture FILE GLYPH      the glyph as rows of # (lit) and .
   redrawn_fonts.py parts FILE GLYPH        how many parts of lit pixels the glyph has
@@ -174,7 +174,8 @@ def strokes(path, height, bold=False):
     pictures = [
         ["...#...."] * (height - 2),
         ["...##..."] * (height - 2),
-        ["." * (7 - min(y, 7)) + "#" + "." * min(y, 7) for y in range(height - 2)],
+        ["".join("#" if x in (min(y, 7), 7 - min(y, 7)) else "." for x in range(8))
+         for y in range(height - 2)],
         [".#....#."] * ((height - 3) // 2) + [".######."] + [".#....#."] * ((height - 2) // 2),
     ]
     for glyph, rows in enumerate(pictures):
