@@ -1,5 +1,7 @@
 #include "font/redraw.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -51,46 +53,56 @@ void mapAxis(const RedrawAxis& axis, std::size_t pen, AxisMap& map) {
     }
 }
 
-// A glyph as one byte a pixel, for the drawing's neighbours and spans.
+// A glyph as one word a line, pixel x at bit 63 - x, so that a span is lit with one mask.
 struct Grid {
     std::size_t width;
     std::size_t height;
-    unsigned char lit[maxSide][maxSide];
+    std::uint64_t line[maxSide];
 };
 
 void unpackGlyph(const unsigned char* cell, std::size_t width, std::size_t lineBytes,
                  std::size_t height, Grid& grid) {
     grid.width = width;
     grid.height = height;
+    const std::uint64_t mask = width >= 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> width);
     for (std::size_t y = 0; y < height; ++y) {
-        const unsigned char* line = cell + y * lineBytes;
-        for (std::size_t x = 0; x < width; ++x) {
-            grid.lit[y][x] = static_cast<unsigned char>((line[x / 8] >> (7 - x % 8)) & 1U);
+        const unsigned char* bytes = cell + y * lineBytes;
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < lineBytes && i < 8; ++i) {
+            word |= std::uint64_t{bytes[i]} << (56 - 8 * i);
         }
+        grid.line[y] = word & mask;
     }
 }
 
 void packGlyph(const Grid& grid, std::size_t lineBytes, unsigned char* cell) {
-    std::memset(cell, 0, grid.height * lineBytes);
     for (std::size_t y = 0; y < grid.height; ++y) {
-        unsigned char* line = cell + y * lineBytes;
-        for (std::size_t x = 0; x < grid.width; ++x) {
-            if (grid.lit[y][x] != 0) {
-                line[x / 8] = static_cast<unsigned char>(line[x / 8] | (0x80U >> (x % 8)));
-            }
+        unsigned char* bytes = cell + y * lineBytes;
+        for (std::size_t i = 0; i < lineBytes; ++i) {
+            bytes[i] = static_cast<unsigned char>(grid.line[y] >> (56 - 8 * i));
         }
     }
 }
 
 bool litAt(const Grid& grid, long x, long y) {
     return x >= 0 && y >= 0 && static_cast<std::size_t>(x) < grid.width &&
-           static_cast<std::size_t>(y) < grid.height && grid.lit[y][x] != 0;
+           static_cast<std::size_t>(y) < grid.height && ((grid.line[y] >> (63 - x)) & 1U) != 0;
+}
+
+// The pixels from `start` to `end` (not included) of a line, within `width`.
+std::uint64_t spanMask(long start, long end, std::size_t width) {
+    start = start < 0 ? 0 : start;
+    end = end > static_cast<long>(width) ? static_cast<long>(width) : end;
+    if (end <= start) {
+        return 0;
+    }
+    const std::uint64_t fromStart = ~std::uint64_t{0} >> start;
+    return end >= 64 ? fromStart : fromStart & ~(~std::uint64_t{0} >> end);
 }
 
 void light(Grid& grid, long x, long y) {
-    if (x >= 0 && y >= 0 && static_cast<std::size_t>(x) < grid.width &&
-        static_cast<std::size_t>(y) < grid.height) {
-        grid.lit[y][x] = 1;
+    if (y >= 0 && static_cast<std::size_t>(y) < grid.height) {
+        grid.line[y] |= spanMask(x, x + 1, grid.width);
     }
 }
 
@@ -158,10 +170,10 @@ long cornerOf(const Span& span, bool later) {
 }
 
 void fillBox(Grid& grid, const Box& box) {
-    for (long y = box.down.start; y < box.down.end; ++y) {
-        for (long x = box.across.start; x < box.across.end; ++x) {
-            light(grid, x, y);
-        }
+    const std::uint64_t mask = spanMask(box.across.start, box.across.end, grid.width);
+    const long last = static_cast<long>(grid.height);
+    for (long y = box.down.start < 0 ? 0 : box.down.start; y < box.down.end && y < last; ++y) {
+        grid.line[y] |= mask;
     }
 }
 
@@ -202,15 +214,113 @@ void joinCorner(const Grid& old, const AxisMap& across, const AxisMap& down, Gly
              cornerOf(there.across, false), cornerOf(there.down, dy < 0));
 }
 
-// Four pixels lit in a square fill the new cell between their pens, so that a solid part
-// stays solid.
-void fillSquare(const Grid& old, const AxisMap& across, const AxisMap& down, long x, long y,
-                Grid& out) {
-    if (!litAt(old, x + 1, y) || !litAt(old, x, y + 1) || !litAt(old, x + 1, y + 1)) {
-        return;
+// The pixel of a line's bit.
+long pixelOfBit(std::uint64_t bit) {
+    return 64 - static_cast<long>(std::bit_width(bit));
+}
+
+// How the glyph's kind draws the boxes of its pixels, on each axis.
+struct Edges {
+    bool acrossEdge;
+    bool downEdge;
+    bool acrossBlock;
+    bool downBlock;
+};
+
+Edges edgesOf(const AxisMap& across, const AxisMap& down, GlyphKind kind) {
+    const bool block = kind == GlyphKind::Block;
+    const bool lines = kind == GlyphKind::Lines || block;
+    return Edges{across.scales || lines, down.scales || lines, block && across.scales,
+                 block && down.scales};
+}
+
+// Each run of lit pixels of a line, drawn as one box: from its first pixel's start to its
+// last pixel's end, as thick as the pen down. The boxes of its pixels would make the same.
+void drawRunsAcross(const Grid& old, const AxisMap& across, const AxisMap& down, Edges edges,
+                    Grid& out) {
+    for (std::size_t y = 0; y < old.height; ++y) {
+        const Span pen =
+            spanOf(down, static_cast<long>(y), false, false, edges.downEdge, edges.downBlock);
+        std::uint64_t rest = old.line[y];
+        long x = 0;
+        while (rest != 0) {
+            const int skip = std::countl_zero(rest);
+            rest <<= skip;
+            x += skip;
+            const int run = std::countl_one(rest);
+            const long last = x + run - 1;
+            const Span span{
+                spanOf(across, x, false, run > 1, edges.acrossEdge, edges.acrossBlock).start,
+                spanOf(across, last, run > 1, false, edges.acrossEdge, edges.acrossBlock).end};
+            fillBox(out, Box{span, pen});
+            x += run;
+            rest = run >= 64 ? 0 : rest << run;
+        }
     }
-    fillBox(out, Box{Span{across.penStart[x], across.penEnd[x + 1]},
-                     Span{down.penStart[y], down.penEnd[y + 1]}});
+}
+
+// The same for each run down a column, as thick as the pen across.
+void drawRunsDown(const Grid& old, const AxisMap& across, const AxisMap& down, Edges edges,
+                  Grid& out) {
+    for (std::size_t y = 0; y < old.height; ++y) {
+        const std::uint64_t above = y > 0 ? old.line[y - 1] : 0;
+        for (std::uint64_t starts = old.line[y] & ~above; starts != 0; starts &= starts - 1) {
+            const long x = pixelOfBit(starts & -starts);
+            const std::uint64_t bit = starts & -starts;
+            std::size_t last = y;
+            while (last + 1 < old.height && (old.line[last + 1] & bit) != 0) {
+                ++last;
+            }
+            const bool tall = last > y;
+            const long first = static_cast<long>(y);
+            const long end = static_cast<long>(last);
+            const Span span{spanOf(down, first, false, tall, edges.downEdge, edges.downBlock).start,
+                            spanOf(down, end, tall, false, edges.downEdge, edges.downBlock).end};
+            fillBox(out, Box{spanOf(across, x, false, false, edges.acrossEdge, edges.acrossBlock),
+                             span});
+        }
+    }
+}
+
+// Four pixels lit in a square fill the new cell between their pens, so that a solid part
+// stays solid: each run of such squares along two lines as one box.
+void fillSquares(const Grid& old, const AxisMap& across, const AxisMap& down, Grid& out) {
+    for (std::size_t y = 0; y + 1 < old.height; ++y) {
+        const std::uint64_t upper = old.line[y];
+        const std::uint64_t lower = old.line[y + 1];
+        std::uint64_t rest = upper & (upper << 1) & lower & (lower << 1);
+        long x = 0;
+        while (rest != 0) {
+            const int skip = std::countl_zero(rest);
+            rest <<= skip;
+            x += skip;
+            const int run = std::countl_one(rest);
+            fillBox(out, Box{Span{across.penStart[x], across.penEnd[x + run]},
+                             Span{down.penStart[y], down.penEnd[y + 1]}});
+            x += run;
+            rest = run >= 64 ? 0 : rest << run;
+        }
+    }
+}
+
+// Every pair of pixels that touch only at a corner, joined.
+void joinCorners(const Grid& old, const AxisMap& across, const AxisMap& down, GlyphKind kind,
+                 Grid& out) {
+    for (std::size_t y = 0; y + 1 < old.height; ++y) {
+        const std::uint64_t upper = old.line[y];
+        const std::uint64_t lower = old.line[y + 1];
+        // down to the right from the upper line, and up to the right from the lower
+        for (std::uint64_t rest = upper & (lower << 1) & ~(upper << 1) & ~lower; rest != 0;
+             rest &= rest - 1) {
+            joinCorner(old, across, down, kind, pixelOfBit(rest & -rest), static_cast<long>(y), 1,
+                       out);
+        }
+        for (std::uint64_t rest = lower & (upper << 1) & ~(lower << 1) & ~upper; rest != 0;
+             rest &= rest - 1) {
+            joinCorner(old, across, down, kind, pixelOfBit(rest & -rest), static_cast<long>(y + 1),
+                       -1, out);
+        }
+    }
 }
 
 // The fewest lines (across = false) or columns after which a shade's pattern repeats, over
@@ -224,8 +334,11 @@ std::size_t patternPeriod(const Grid& old, bool across) {
             bool repeats = 2 * period <= count;
             for (std::size_t i = period; repeats && i < count; ++i) {
                 for (std::size_t j = 0; repeats && j < other; ++j) {
-                    repeats = across ? old.lit[j][i] == old.lit[j][i - period]
-                                     : old.lit[i][j] == old.lit[i - period][j];
+                    const long a = static_cast<long>(i);
+                    const long b = static_cast<long>(i - period);
+                    const long at = static_cast<long>(j);
+                    repeats = across ? litAt(old, a, at) == litAt(old, b, at)
+                                     : litAt(old, at, a) == litAt(old, at, b);
                 }
             }
             if (repeats) {
@@ -250,31 +363,55 @@ void drawShade(const Grid& old, const RedrawAxis& across, const RedrawAxis& down
     for (std::size_t y = 0; y < out.height; ++y) {
         const long fromY = wrap(static_cast<long>(y), down, lines);
         for (std::size_t x = 0; x < out.width; ++x) {
-            out.lit[y][x] = old.lit[fromY][wrap(static_cast<long>(x), across, columns)];
+            if (litAt(old, wrap(static_cast<long>(x), across, columns), fromY)) {
+                light(out, static_cast<long>(x), static_cast<long>(y));
+            }
         }
     }
 }
 
 void drawGlyph(const Grid& old, const RedrawAxis& acrossAxis, const RedrawAxis& downAxis,
                const AxisMap& across, const AxisMap& down, GlyphKind kind, Grid& out) {
-    for (std::size_t y = 0; y < out.height; ++y) {
-        std::memset(out.lit[y], 0, out.width);
-    }
+    std::memset(out.line, 0, sizeof out.line);
     if (kind == GlyphKind::Shade) {
         drawShade(old, acrossAxis, downAxis, out);
         return;
     }
-    for (long y = 0; y < static_cast<long>(old.height); ++y) {
-        for (long x = 0; x < static_cast<long>(old.width); ++x) {
-            if (old.lit[y][x] == 0) {
-                continue;
+    const Edges edges = edgesOf(across, down, kind);
+    drawRunsAcross(old, across, down, edges, out);
+    drawRunsDown(old, across, down, edges, out);
+    fillSquares(old, across, down, out);
+    joinCorners(old, across, down, kind, out);
+}
+
+// Counts the runs of lit pixels of each line of `glyph`, by their lengths up to `longest`.
+void countRunsAcross(const Grid& glyph, std::size_t longest, std::size_t* count) {
+    for (std::size_t y = 0; y < glyph.height; ++y) {
+        std::uint64_t rest = glyph.line[y];
+        while (rest != 0) {
+            rest <<= std::countl_zero(rest);
+            const int run = std::countl_one(rest);
+            if (static_cast<std::size_t>(run) <= longest) {
+                ++count[run];
             }
-            const Boxes boxes = boxesOf(old, across, down, kind, x, y);
-            fillBox(out, boxes.acrossRun);
-            fillBox(out, boxes.downRun);
-            fillSquare(old, across, down, x, y, out);
-            joinCorner(old, across, down, kind, x, y, 1, out);
-            joinCorner(old, across, down, kind, x, y, -1, out);
+            rest = run >= 64 ? 0 : rest << run;
+        }
+    }
+}
+
+// The same down the columns: every column at once, the runs of each length that end on a
+// line found as the lines above it that are all lit there.
+void countRunsDown(const Grid& glyph, std::size_t longest, std::size_t* count) {
+    for (std::size_t y = 0; y < glyph.height; ++y) {
+        const std::uint64_t below = y + 1 < glyph.height ? glyph.line[y + 1] : 0;
+        std::uint64_t through = ~below;
+        for (std::size_t length = 1; length <= longest && length <= y + 1; ++length) {
+            through &= glyph.line[y + 1 - length];
+            if (through == 0) {
+                break;
+            }
+            const std::uint64_t above = y >= length ? glyph.line[y - length] : 0;
+            count[length] += static_cast<std::size_t>(std::popcount(through & ~above));
         }
     }
 }
@@ -295,25 +432,14 @@ std::size_t typicalStroke(const GlyphCells& cells, bool across) {
     const std::size_t side = across ? cells.width : cells.height;
     const std::size_t longest = side / 4 > 0 ? side / 4 : 1;
     std::size_t count[maxSide + 1] = {};
-    for (std::size_t glyph = 0; glyph < cells.glyphs; ++glyph) {
-        const unsigned char* cell = cells.bytes + glyph * cells.height * cells.lineBytes;
-        const std::size_t lines = across ? cells.height : cells.width;
-        for (std::size_t line = 0; line < lines; ++line) {
-            std::size_t run = 0;
-            for (std::size_t i = 0; i <= side; ++i) {
-                const std::size_t x = across ? i : line;
-                const std::size_t y = across ? line : i;
-                const bool lit =
-                    i < side && ((cell[y * cells.lineBytes + x / 8] >> (7 - x % 8)) & 1U) != 0;
-                if (lit) {
-                    ++run;
-                    continue;
-                }
-                if (run > 0 && run <= longest) {
-                    ++count[run];
-                }
-                run = 0;
-            }
+    static Grid glyph;
+    for (std::size_t g = 0; g < cells.glyphs; ++g) {
+        unpackGlyph(cells.bytes + g * cells.height * cells.lineBytes, cells.width, cells.lineBytes,
+                    cells.height, glyph);
+        if (across) {
+            countRunsAcross(glyph, longest, count);
+        } else {
+            countRunsDown(glyph, longest, count);
         }
     }
     std::size_t typical = 1;
