@@ -57,8 +57,8 @@ _cellfit_values() {
 }
 
 # _cellfit_operand: how many operands come before the cursor's word, in `words`: the words
-# that are no option and no option's value (after -a, --align, --sample, --scale, --screen or
-# --like), and every word after --.
+# that are no option and no option's value (after -a, --align, --sample, --scale, --screen,
+# --like, --weight or cellfit-sheet's --redraw), and every word after --.
 _cellfit_operand() {
     local i count=0 word options=1
     for ((i = 1; i < cword; i++)); do
@@ -66,7 +66,8 @@ _cellfit_operand() {
         if [ $options = 1 ] && [ "$word" = -- ]; then
             options=0
         elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ||
-            $word == --scale || $word == --screen || $word == --like ]]; then
+            $word == --scale || $word == --screen || $word == --like || $word == --weight ||
+            ($word == --redraw && $1 == sheet) ]]; then
             ((i++))
         elif [ $options = 0 ] || [[ $word != -?* ]]; then
             ((count++))
@@ -97,6 +98,9 @@ _cellfit_heights() {
 }
 
 _cellfit_alignments="top bottom center least-loss"
+_cellfit_weights="drawn thin scaled"
+# The cells --redraw is most often asked for: Terminus's own, and twice and three times them.
+_cellfit_cells="8x16 10x20 11x22 12x24 14x28 16x32 20x40 24x48 28x56 32x64"
 
 _cellfit() {
     local words cword
@@ -125,14 +129,26 @@ _cellfit_psf() {
         mapfile -t COMPREPLY < <(compgen -W "1366x768 1920x1080 2560x1440 2880x1800 3840x2160" -- "$current")
         return
         ;;
+    --weight)
+        mapfile -t COMPREPLY < <(compgen -W "$_cellfit_weights" -- "$current")
+        return
+        ;;
     esac
     case $current in
     --align=*)
         _cellfit_values --align "$current" "$_cellfit_alignments"
         return
         ;;
+    --weight=*)
+        _cellfit_values --weight "$current" "$_cellfit_weights"
+        return
+        ;;
     -*) ;;
     *)
+        if [ "$(_cellfit_operand)" -eq 2 ] && [[ " ${words[*]} " == *" --redraw "* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "$_cellfit_cells $(seq 4 128)" -- "$current")
+            return
+        fi
         if [ "$(_cellfit_operand)" -eq 2 ]; then
             _cellfit_heights "$current" 128
             return
@@ -140,7 +156,7 @@ _cellfit_psf() {
         ;;
     esac
     _cellfit_reply "$current" "-a --align -f --force -i --info --like --no-extend -q --quiet
-        --scale --screen -h --help -V --version -8 -14 -16" fonts
+        --redraw --scale --screen --weight -h --help -V --version -8 -14 -16" fonts
 }
 
 _cellfit_sheet() {

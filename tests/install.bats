@@ -329,6 +329,11 @@ CASES
     [ "$(complete_words cellfit-psf --no | tr '\n' ' ')" = "--no-extend " ]
     [ "$(complete_words cellfit-psf --sc | tr '\n' ' ')" = "--scale --screen " ]
     [ "$(complete_words cellfit-psf --scale '' | wc -l)" -eq 8 ]
+    # --redraw's weights, past =, and its cells, past --weight and its value
+    [ "$(complete_words cellfit-psf --weight '' | tr '\n' ' ')" = "drawn scaled thin " ] || return 1
+    [ "$(WORDBREAKS=$' \t\n' complete_words cellfit-psf --weight=t | tr '\n' ' ')" = "--weight=thin " ] || return 1
+    [ "$(complete_words cellfit-psf --redraw --weight thin in out 24 | tr '\n' ' ')" = "24 24x48 " ] || return 1
+    [ "$(complete_words cellfit-psf --re | tr '\n' ' ')" = "--redraw " ] || return 1
     complete_words cellfit-psf -i --screen 38 | grep -qx 3840x2160 || return 1
     [ "$(complete_words cellfit-sheet --scale 2 | tr '\n' ' ')" = "2 " ]
     # cellfit-psf's heights go to 128, past a --scale and its value
