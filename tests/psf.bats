@@ -108,7 +108,7 @@ $fx out.psf -8;2;;cellfit-psf: missing height operand\n$TRY
 --redraw $fx out.psf 3x24;1;;cellfit-psf: 3x24: a font is redrawn in a cell from 4x4 to 64x128\n
 --redraw $fx out.psf 3;1;;cellfit-psf: 3: a font is redrawn in a cell from 4x4 to 64x128\n
 -q --redraw --weight=scaled $fx out.psf 12x24;0;;
---redraw $fx out.psf 12x24;0;;$(report "$fx" 1 256 8 16 0)cellfit-psf: $fx: redrawn from 8x16: PSF2 font, 256 glyphs of 12x24\ncellfit-psf: $fx: warning: width 12; the text-mode console will refuse it (a framebuffer console loads it)\n$(written out.psf 256 12 24)
+--redraw $fx out.psf 12x24;0;;$(report "$fx" 1 256 8 16 0)cellfit-psf: $fx: redrawn from 8x16: PSF2 font, 256 glyphs of 12x24\ncellfit-psf: out.psf: warning: width 12; the text-mode console will refuse it (a framebuffer console loads it)\n$(written out.psf 256 12 24)
 -qi $FX/psf2-w6.psf;0;;$(warnings "$FX/psf2-w6.psf" "$FX/psf2-w6.psf" 4)
 --info $FX/psf2-w33.psf;0;;$(report "$FX/psf2-w33.psf" 2 256 33 8 0)$(drawing_line "$FX/psf2-w33.psf" none)$(warnings "$FX/psf2-w33.psf" "$FX/psf2-w33.psf" 4)
 CASES
