@@ -130,19 +130,28 @@ sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; ret
 # boot_recipe SECTION FONT HEIGHT ARGUMENTS...: the setupcon recipe of the README's
 # SECTION, run as written in a scratch root, and the boot after it: every load is of the
 # FONT it installs, which must be what cellfit-psf ARGUMENTS (options and the font) write at
-# HEIGHT.
+# HEIGHT. A FONT that is a path, of a font Debian installs, is one the section's recipe of
+# setupcon's settings alone loads (no HEIGHT, no ARGUMENTS).
 boot_recipe() {
-    local section=$1 name=$2 height=$3
-    shift 3
+    local section=$1 name=$2 height=${3:-}
+    shift $(($# < 3 ? $# : 3))
     need_tmpfs
     require "setupcon (console-setup)" command -v setupcon
     require "console-setup's boot scripts" test -x /lib/console-setup/console-setup.sh
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     # The recipe, its lines joined, as the README gives it: sudo left out, as the test is
     # root.
+    # each of the section's recipes a file of its own, block1, block2...; the one that
+    # installs a font, or the one of the settings alone
     sed -n "/^## $section/,/^## /p" "$SOURCE_DIR/README.md" |
-        sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' | sed -e :a -e '/\\$/N; s/\\\n//; ta' >recipe
-    [ "$(wc -l <recipe)" -eq 4 ] || { cat recipe; return 1; }
+        awk '/^```sh$/ { n++; on = 1; next } /^```$/ { on = 0 } on { print >("block" n) }'
+    local lines=4 block own=
+    [[ $name != /* ]] || { own=1 lines=2; }
+    for block in block*; do
+        if grep -q '^sudo install -D' "$block"; then [ -z "$own" ]; else [ -n "$own" ]; fi &&
+            sed -e :a -e '/\\$/N; s/\\\n//; ta' "$block" >recipe
+    done
+    [ "$(wc -l <recipe)" -eq "$lines" ] || { cat recipe; return 1; }
     grep -qx 'sudo setupcon --save .*' recipe || { cat recipe; return 1; }
     sed -e 's/^sudo //' recipe >recipe.sh
     mkdir build
@@ -196,7 +205,7 @@ touch -d '-1 min' /etc/default/console-setup /etc/default/keyboard 2>/dev/null |
 sh -e recipe.sh 2>setupcon-said
 touch -d '-1 min' /etc/default/console-setup
 setupcon -f --print-commands-only >now
-cp /usr/local/share/consolefonts/FONT installed.psf.gz
+[ -n "$OWN" ] || cp /usr/local/share/consolefonts/FONT installed.psf.gz
 cp /etc/console-setup/cached_setup_font.sh cached.sh
 : >loads
 rule=$(grep -h 'RUN+="/etc/console-setup/cached_setup_font.sh"' /lib/udev/rules.d/90-console-setup.rules /usr/lib/udev/rules.d/90-console-setup.rules 2>/dev/null | head -n 1)
@@ -207,16 +216,28 @@ mv loads udev.loads
 service=$(sed -n 's/^ExecStart=//p' /lib/systemd/system/console-setup.service)
 $service >/dev/null 2>&1
 mv loads service.loads
+[ -z "$OWN" ] || exit 0
+# /usr/local not mounted: the script still asks for the font at its path there, and for no
+# other, so that the boot keeps the kernel's font
+umount /usr/local
+: >loads
+sh /etc/console-setup/cached_setup_font.sh >/dev/null 2>&1
+mv loads unmounted.loads
+[ ! -e /usr/local/share/consolefonts/FONT ]
+mount -t tmpfs scratch /usr/local
+mkdir -p /usr/local/share/consolefonts
 # With the same name in both directories, setupcon takes /usr/share's.
 cp installed.psf.gz /usr/local/share/consolefonts/Lat15-Terminus16.psf.gz
 sed -i -e 's/^FONTFACE=.*/FONTFACE="Terminus"/' -e 's/^FONTSIZE=.*/FONTSIZE="8x16"/' /etc/default/console-setup
 setupcon -f --print-commands-only >same-name
 SH
-    sed -i "s|/FONT installed|/$name installed|" scratch.sh
+    sed -i -e "s#consolefonts/FONT installed#consolefonts/$name installed#" \
+        -e "s#consolefonts/FONT \]#consolefonts/$name ]#" scratch.sh
     status=0
-    unshare -m sh scratch.sh </dev/null >output 2>&1 || status=$?
+    OWN=$own unshare -m sh scratch.sh </dev/null >output 2>&1 || status=$?
     [ "$status" -eq 0 ] || { cat output; return 1; }
     font=/usr/local/share/consolefonts/$name
+    [ -z "$own" ] || font=$name
     # now, on this console
     grep -q "^setfont .*'$font'" now || { cat now; return 1; }
     # at boot: every font the cached script loads is ours, and it loads it
@@ -226,6 +247,9 @@ SH
         { cat udev.loads; return 1; }
     # the service loads nothing else, here nothing at all, as the cache is newer
     ! grep '^setfont' service.loads | grep -v "^setfont $font$" || { cat service.loads; return 1; }
+    [ -z "$own" ] || return 0
+    grep -q "^setfont $font$" unmounted.loads && ! grep '^setfont' unmounted.loads | grep -v "^setfont $font$" ||
+        { cat unmounted.loads; return 1; }
     grep -q "^setfont .*'/usr/share/consolefonts/Lat15-Terminus16.psf.gz'" same-name || { cat same-name; return 1; }
     "$CELLFIT_PSF" -q "$@" expected.psf.gz "$height" </dev/null
     cmp expected.psf.gz installed.psf.gz
@@ -236,7 +260,11 @@ SH
 }
 
 @test "the README's recipe for a doubled font at boot works as written, and every load at boot is of it" {
-    boot_recipe "On high-resolution screens" Lat15-Double32x16.psf.gz 16x32 --scale 2 Lat15-Terminus16
+    boot_recipe "On high-resolution screens" Lat15-Double64x32.psf.gz 64 --scale 2 Lat15-Terminus32x16
+}
+
+@test "the README's recipe for Debian's own 16x32 font works as written, and every load at boot is of it" {
+    boot_recipe "On high-resolution screens" /usr/share/consolefonts/Lat15-Terminus32x16.psf.gz
 }
 
 @test "the README's recipe for an X font at boot works as written, and every load at boot is of it" {

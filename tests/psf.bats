@@ -1229,9 +1229,11 @@ SH
     # alone; "." and ".." are no folder setfont goes down, nor is an empty one. kbd 2.7
     # (Debian 13's) no longer looks in the current directory, as kbd 2.5 (Debian 12's) and
     # cellfit-psf do: what is found there alone (the cases ending in "|here") setfont finds
-    # only where it finds a bare name there.
+    # only where it finds a bare name there. A file there named in full, ending and all, both
+    # take as it is.
     cat >cases <<CASES
 here|$WORK/here.psf|here
+here.psf|$WORK/here.psf
 sub/x|$WORK/sub/x.psf.gz|here
 Dirfont|/usr/share/consolefonts/Dirfont.psf.gz
 /usr/share/consolefonts/Abs|/usr/share/consolefonts/Abs.psfu
