@@ -32,6 +32,10 @@ page_text() {
     require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
     grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" "$SOURCE_DIR/companion/scale_font.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
+    grep -oh 'reportFailure([a-zA-Z.>-]*, "[^"]*"' "$SOURCE_DIR/companion/load_font.cpp" | sed 's/^reportFailure([a-zA-Z.>-]*, "//; s/"$//' >>reasons
+    # an X font's: what was malformed, each of the details a malformed font's line gives
+    grep -oh '\(malformed(font, [a-z]*, *\|malformed(font, \|requireTable([^"]*\|font.detail = \)"[^"]*"' "$SOURCE_DIR"/x11/*.cpp | sed 's/^[^"]*"//; s/"$//' >>reasons
+    [ "$(grep -c . reasons)" -ge 50 ]
     [ "$(wc -l <reasons)" -ge 12 ]
     rendered=$(page_text "$SOURCE_DIR/man/cellfit-psf.1")
     while read -r reason; do
