@@ -1,5 +1,6 @@
 #include "cellfit-sheet/options.h"
 #include "companion/command_line.h"
+#include "companion/redraw_font.h"
 #include "companion/scale_font.h"
 #include "companion/stream_names.h"
 
@@ -13,12 +14,14 @@ constexpr int sampleKey = 256;
 constexpr int colourKey = 257;
 constexpr int scaleKey = 258;
 constexpr int likeKey = 259;
+constexpr int redrawKey = 260;
 
 constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {"color", optional_argument, nullptr, colourKey},
                                   {"compare", no_argument, nullptr, 'c'},
                                   {"quiet", no_argument, nullptr, 'q'},
                                   {"like", required_argument, nullptr, likeKey},
+                                  {"redraw", required_argument, nullptr, redrawKey},
                                   {"sample", required_argument, nullptr, sampleKey},
                                   {"scale", required_argument, nullptr, scaleKey},
                                   {"text", no_argument, nullptr, 't'},
@@ -27,12 +30,12 @@ constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {nullptr, 0, nullptr, 0}};
 
 constexpr CommandLine commandLine{
-    "usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n"
-    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] [--scale N|XxY]\n"
-    "                     --compare old new sheet.png\n"
-    "       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n"
+    "usage: cellfit-sheet [-qhV] [--scale N|XxY|--redraw WxH] font sheet.png\n"
+    "       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n"
+    "                     [--scale N|XxY|--redraw WxH] --compare old new sheet.png\n"
+    "       cellfit-sheet -t [--scale N|XxY|--redraw WxH] [--sample text] font\n"
     "       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n"
-    "                     [--scale N|XxY] --compare old new\n",
+    "                     [--scale N|XxY|--redraw WxH] --compare old new\n",
     "Draws a font, headerless or PSF, packed or not, as a PNG picture of its\n"
     "glyphs, or as text on standard output. A font or the picture may be - for\n"
     "standard input or output. A font name that is no file is looked for as\n"
@@ -51,6 +54,9 @@ constexpr CommandLine commandLine{
     "      --scale N|XxY  draw the font with every pixel a block N pixels wide and\n"
     "                     high, or X wide and Y high (1 to 8), as cellfit-psf\n"
     "                     --scale writes it; with --compare, the old font\n"
+    "      --redraw WxH   draw the font redrawn in a cell of WxH, or of a height\n"
+    "                     and its width, as cellfit-psf --redraw writes it; with\n"
+    "                     --compare, the old font\n"
     "      --color[=WHEN] what a comparison lost in red: always, never or auto (the\n"
     "                     default: where standard output is a terminal and NO_COLOR\n"
     "                     is not set); without colour, it is drawn with shades\n"
@@ -114,12 +120,18 @@ SheetOptions readArguments(int argc, char* argv[]) {
             options.like = argument;
         } else if (key == scaleKey) {
             options.scale = readScale(argument);
+        } else if (key == redrawKey) {
+            options.redraw = readRedrawCell(argument, 0);
         }
         compare = compare || key == 'c';
         options.quiet = options.quiet || key == 'q';
         text = text || key == 't' || key == sampleKey;
     }
     options.aligned = aligned;
+    if (options.redraw.height != 0 && !isIdentity(options.scale)) {
+        usageError("--redraw draws the font anew from its own pixels: --scale is of no use "
+                   "with it");
+    }
     if (aligned && !compare) {
         usageError("--align needs --compare: it says how the new font was made from the old");
     }

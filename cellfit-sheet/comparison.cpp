@@ -64,14 +64,14 @@ void refuseUnlike(const char* name, const GlyphCells& old, const GlyphCells& fon
 } // namespace
 
 Comparison comparedFonts(const SheetOptions& options) {
-    // --scale scales the old font, so that a font cellfit-psf --scale made is held against
-    // the font it was made from
-    const LoadedFont oldFont =
-        loadOldDrawable(options.oldFontName, options.codepageHeight, options.like, options.scale);
+    // --scale scales the old font and --redraw redraws it, so that a font cellfit-psf made so
+    // is held against the font it was made from
+    const LoadedFont oldFont = loadOldDrawable(options.oldFontName, options.codepageHeight,
+                                               options.like, options.scale, options.redraw);
     oldGlyphs = oldFont.glyphs;
     const GlyphCells& old = oldGlyphs;
-    const LoadedFont newFont =
-        loadDrawable(options.fontName, options.codepageHeight, options.like, Scale{1, 1});
+    const LoadedFont newFont = loadDrawable(options.fontName, options.codepageHeight, options.like,
+                                            Scale{1, 1}, RedrawCell{0, 0});
     const GlyphCells& font = newFont.glyphs;
     refuseUnlike(newFont.name, old, font, options.scale);
     const std::size_t best = bestMatchTop(old, font);

@@ -2,7 +2,10 @@
 
 #include "companion/report.h"
 #include "companion/scale_font.h"
+#include "font/redraw.h"
 #include "sheet/sheet.h"
+
+#include <cstdint>
 
 namespace cellfit {
 namespace {
@@ -12,6 +15,7 @@ FontBuffer oldBuffer;
 FontBuffer newBuffer;                       // the new font of a comparison, or the one font drawn
 unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale draws it
 unsigned char scaledOldFont[maxFontFileBytes]; // a comparison's old font, as --scale draws it
+std::uint32_t litPerLine[maxSheetGlyphHeight]; // where a redraw's padding is placed
 
 static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
               "the failure below states the bounds");
@@ -38,15 +42,26 @@ LoadedFont loadInto(const char* path, unsigned codepageHeight, const char* like,
     return font;
 }
 
-} // namespace
-
-LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale) {
-    return scaleFont(loadInto(path, codepageHeight, like, newBuffer), scale, scaledFont);
+// `font` scaled, or redrawn as cellfit-psf --redraw draws it without options, into `buffer`.
+LoadedFont resized(const LoadedFont& font, Scale scale, RedrawCell redraw, unsigned char* buffer) {
+    if (redraw.height == 0) {
+        return scaleFont(font, scale, buffer);
+    }
+    const RedrawCell cell{redraw.width != 0 ? redraw.width : font.psf.width, redraw.height};
+    return redrawFont(font, RedrawRequest{cell, StrokeWeight::Drawn, Alignment::Top, true},
+                      litPerLine, buffer);
 }
 
-LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like,
-                           Scale scale) {
-    return scaleFont(loadInto(path, codepageHeight, like, oldBuffer), scale, scaledOldFont);
+} // namespace
+
+LoadedFont loadDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale,
+                        RedrawCell redraw) {
+    return resized(loadInto(path, codepageHeight, like, newBuffer), scale, redraw, scaledFont);
+}
+
+LoadedFont loadOldDrawable(const char* path, unsigned codepageHeight, const char* like, Scale scale,
+                           RedrawCell redraw) {
+    return resized(loadInto(path, codepageHeight, like, oldBuffer), scale, redraw, scaledOldFont);
 }
 
 } // namespace cellfit

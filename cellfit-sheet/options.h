@@ -2,6 +2,7 @@
 // each of the things it can be asked for.
 #pragma once
 
+#include "companion/redraw_font.h"
 #include "font/alignment.h"
 #include "font/scale.h"
 #include "sheet/sheet.h"
@@ -28,6 +29,7 @@ struct SheetOptions {
     bool aligned = false;              // the comparisons: --align was given; else the best is found
     unsigned codepageHeight = 0;       // -8, -14 or -16: the font of a codepage file to take
     Scale scale{1, 1};                 // the one font drawn: --scale
+    RedrawCell redraw{0, 0};           // the one font drawn: --redraw; a height of 0 for none
     const char* sample = nullptr;      // Sample: the text
     const char* like = nullptr;        // --like: the console font an X font takes its glyphs by
     const char* oldFontName = nullptr; // the comparisons: the old font

@@ -38,8 +38,8 @@ int writePicture(const OutputTarget& target, const char* fontName, const Sheet& 
 int drawPicture(const SheetOptions& options) {
     const OutputTarget target = outputTarget(options.sheetName);
     refuseTerminal(target);
-    const LoadedFont font =
-        loadDrawable(options.fontName, options.codepageHeight, options.like, options.scale);
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.like,
+                                         options.scale, options.redraw);
     return writePicture(target, options.fontName, plainSheet(font.glyphs), nullptr, options.quiet);
 }
 

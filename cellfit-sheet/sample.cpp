@@ -44,8 +44,8 @@ void reportMissing(const char* name, const SampleMissing& missing) {
 
 // -t --sample TEXT font: the text drawn in the font, as the console would show it.
 int drawSample(const SheetOptions& options) {
-    const LoadedFont font =
-        loadDrawable(options.fontName, options.codepageHeight, options.like, options.scale);
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.like,
+                                         options.scale, options.redraw);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Sample);

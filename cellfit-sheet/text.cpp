@@ -7,8 +7,8 @@
 namespace cellfit {
 // -t font: every glyph in a grid on standard output, numbered in hex.
 int drawText(const SheetOptions& options) {
-    const LoadedFont font =
-        loadDrawable(options.fontName, options.codepageHeight, options.like, options.scale);
+    const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.like,
+                                         options.scale, options.redraw);
     const Sheet sheet = plainSheet(font.glyphs);
     const std::size_t perRow =
         cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);

@@ -74,6 +74,9 @@ LoadedFont redrawFont(const LoadedFont& font, const RedrawRequest& request,
     if (cell.width == cells.width && cell.height == cells.height) {
         return font;
     }
+    if (cells.width > maxPsfWidth || cells.height > maxPsfHeight) {
+        reportFailure(font.name, "a font is redrawn from a cell of at most 64x128");
+    }
     const std::size_t size = resizedPsfBytes(font.psf, cell.width, cell.height);
     if (size > maxFontFileBytes) {
         reportFailure(font.name, "the redrawn font would be bigger than 4 MiB");

@@ -8,8 +8,7 @@
 namespace cellfit {
 namespace {
 
-// The largest cell drawn, either way; the companions' fonts are within it.
-constexpr std::size_t maxSide = 128;
+constexpr std::size_t maxSide = maxRedrawSide;
 
 // Division rounded towards minus infinity, for the pen's place near the cell's start.
 long floorDivide(long a, long b) {

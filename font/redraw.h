@@ -52,9 +52,13 @@ std::size_t typicalStroke(const GlyphCells& cells, bool across);
 // cell; a 1-pixel stroke follows `weight`.
 std::size_t penWidth(const RedrawAxis& axis, StrokeWeight weight, std::size_t cellHeight);
 
-// Draws every glyph of `input` into `output` (input.glyphs cells of across.newSize pixels,
-// in lines of (newSize + 7) / 8 bytes, by down.newSize lines), each as `kinds` says (one per
-// glyph; nullptr: all letters). A glyph with a lit pixel is never blank, and 8-neighbours
+// The largest side of a cell drawn or redrawn, either way.
+constexpr std::size_t maxRedrawSide = 128;
+
+// Draws every glyph of `input` (at most 64 pixels wide and maxRedrawSide high, as the new
+// cells) into `output` (input.glyphs cells of across.newSize pixels, in lines of
+// (newSize + 7) / 8 bytes, by down.newSize lines), each as `kinds` says (one per glyph;
+// nullptr: all letters). A glyph with a lit pixel is never blank, and 8-neighbours
 // lit in the old glyph are joined in the new one. Cells of the same size are copied.
 void redrawCells(const GlyphCells& input, const RedrawAxis& across, const RedrawAxis& down,
                  StrokeWeight weight, const GlyphKind* kinds, unsigned char* output);

@@ -9,7 +9,7 @@ GRID="90 140 220"
 LOST="220 30 30"
 DROPPED="250 222 222"
 ADDED="222 234 250"
-USAGE='usage: cellfit-sheet [-qhV] [--scale N|XxY] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss] [--scale N|XxY]\n                     --compare old new sheet.png\n       cellfit-sheet -t [--scale N|XxY] [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     [--scale N|XxY] --compare old new\n'
+USAGE='usage: cellfit-sheet [-qhV] [--scale N|XxY|--redraw WxH] font sheet.png\n       cellfit-sheet [-qhV] [-a top|bottom|center|least-loss]\n                     [--scale N|XxY|--redraw WxH] --compare old new sheet.png\n       cellfit-sheet -t [--scale N|XxY|--redraw WxH] [--sample text] font\n       cellfit-sheet -t [-q] [-a top|bottom|center|least-loss] [--color[=when]]\n                     [--scale N|XxY|--redraw WxH] --compare old new\n'
 
 # The margins that hold the labels, above and left of the grid of cells.
 LABEL_TOP=16
@@ -275,8 +275,12 @@ $SAMPLE sheet.png -q;0;;
 --scale 2 -c $SAMPLE $SAMPLE sheet.png;1;;cellfit-sheet: $SAMPLE: 8 wide, the old font scaled 16: not the same width\n
 -t --scale 2 -c $SAMPLE $SAMPLE;1;;cellfit-sheet: $SAMPLE: 8 wide, the old font scaled 16: not the same width\n
 --scale 2 $SAMPLE sheet.png;0;;
+--redraw 12x24 --scale 2 $SAMPLE sheet.png;2;;cellfit-sheet: --redraw draws the font anew from its own pixels: --scale is of no use with it\n$try
+--redraw 65x24 $SAMPLE sheet.png;1;;cellfit-sheet: 65x24: a font is redrawn in a cell from 4x4 to 64x128\n
+-t --redraw 12by24 $SAMPLE;1;;cellfit-sheet: 12by24: not a cell: give WIDTHxHEIGHT, or a height to keep the width\n
+--redraw 12x24 $SAMPLE sheet.png;0;;
 CASES
-    for option in --compare --align --text --sample --scale --color --quiet --help --version -c -a -t -q -h -V; do
+    for option in --compare --align --text --sample --scale --redraw --color --quiet --help --version -c -a -t -q -h -V; do
         grep -qe " $option" <<<"$help_lines" || { echo "help lacks $option"; return 1; }
     done
 }
@@ -968,4 +972,33 @@ CASES
     [ ! -e past.png ] || return 1
     run_sheet -t --scale 1x8 fx/psf2-w16.psf
     expect 1 "cellfit-sheet: fx/psf2-w16.psf: scaled by 1x8 it would be 16x256, past 64x128\n"
+}
+
+@test "--redraw draws a font as cellfit-psf --redraw writes it: the picture, --text, --sample, and the old font of --compare" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    for font in fx/psf2-w8.psf fx/psf1-256-table.psf fx/psf1-box-drawing.psf "$SAMPLE"; do
+        for cell in 12x24 16x32 20 6x12; do
+            "$CELLFIT_PSF" -qf --redraw "$font" redrawn.psf "$cell" </dev/null
+            run_sheet --redraw "$cell" "$font" direct.png
+            expect 0 "" || return 1
+            run_sheet redrawn.psf written.png
+            cmp direct.png written.png || { echo "$font to $cell"; return 1; }
+            COLUMNS=200 "$CELLFIT_SHEET" -t --redraw "$cell" "$font" >direct.text
+            COLUMNS=200 "$CELLFIT_SHEET" -t redrawn.psf >written.text
+            cmp direct.text written.text || { echo "$font to $cell, text"; return 1; }
+            COLUMNS=200 "$CELLFIT_SHEET" --sample '!#$' --redraw "$cell" "$font" >direct.text
+            COLUMNS=200 "$CELLFIT_SHEET" --sample '!#$' redrawn.psf >written.text
+            cmp direct.text written.text || { echo "$font to $cell, sample"; return 1; }
+            [ -s direct.text ] || return 1
+            # held against the font it was made from, redrawn, it lost nothing
+            run_sheet -q --redraw "$cell" --compare "$font" redrawn.psf compared.png
+            expect 0 "" || return 1
+            run_sheet --redraw "$cell" --compare "$font" redrawn.psf compared.png
+            expect 0 "cellfit-sheet: compared.png: no lit pixel lost\n" || { echo "$font to $cell, compared"; return 1; }
+        done
+    done
+    # and a font scaled by blocks, held against the same font redrawn, shows what it lost
+    "$CELLFIT_PSF" -qf --scale 2 fx/psf1-box-drawing.psf blocky.psf 18 </dev/null
+    run_sheet --redraw 16x18 --compare fx/psf1-box-drawing.psf blocky.psf compared.png
+    [ "$status" -eq 0 ] && grep -q ': [1-9][0-9]* lit pixels\? lost in [1-9][0-9]* glyphs\?' stderr
 }
