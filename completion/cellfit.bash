@@ -58,7 +58,7 @@ _cellfit_values() {
 
 # _cellfit_operand: how many operands come before the cursor's word, in `words`: the words
 # that are no option and no option's value (after -a, --align, --sample, --scale, --screen,
-# --like, --weight or cellfit-sheet's --redraw), and every word after --.
+# --like or --weight), and every word after --.
 _cellfit_operand() {
     local i count=0 word options=1
     for ((i = 1; i < cword; i++)); do
@@ -66,8 +66,7 @@ _cellfit_operand() {
         if [ $options = 1 ] && [ "$word" = -- ]; then
             options=0
         elif [ $options = 1 ] && [[ $word == -a || $word == --align || $word == --sample ||
-            $word == --scale || $word == --screen || $word == --like || $word == --weight ||
-            ($word == --redraw && $1 == sheet) ]]; then
+            $word == --scale || $word == --screen || $word == --like || $word == --weight ]]; then
             ((i++))
         elif [ $options = 0 ] || [[ $word != -?* ]]; then
             ((count++))
@@ -173,6 +172,10 @@ _cellfit_sheet() {
         ;;
     --scale)
         mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8" -- "$current")
+        return
+        ;;
+    --redraw)
+        mapfile -t COMPREPLY < <(compgen -W "$_cellfit_cells" -- "$current")
         return
         ;;
     esac

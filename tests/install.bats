@@ -366,6 +366,7 @@ CASES
     [ "$(WORDBREAKS=$' \t\n' complete_words cellfit-psf --weight=t | tr '\n' ' ')" = "--weight=thin " ] || return 1
     [ "$(complete_words cellfit-psf --redraw --weight thin in out 24 | tr '\n' ' ')" = "24 24x48 " ] || return 1
     [ "$(complete_words cellfit-psf --re | tr '\n' ' ')" = "--redraw " ] || return 1
+    complete_words cellfit-sheet --redraw 24 | grep -qx 24x48 || return 1
     complete_words cellfit-psf -i --screen 38 | grep -qx 3840x2160 || return 1
     [ "$(complete_words cellfit-sheet --scale 2 | tr '\n' ' ')" = "2 " ]
     # cellfit-psf's heights go to 128, past a --scale and its value
