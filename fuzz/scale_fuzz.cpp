@@ -1,6 +1,7 @@
 // What must hold for any font scaled as --scale scales it: the scaled font is written into
-// exactly the bytes scaledPsfBytes gives and reads back as a font of as many glyphs, the
-// width and height multiplied, in the version scaledVersion names; pixel (x, y) of each
+// exactly the bytes resizedPsfBytes gives, its glyphs by scaleCells where writeResizedPsf
+// puts them, and reads back as a font of as many glyphs, the width and height multiplied,
+// in the version resizedVersion names; pixel (x, y) of each
 // glyph is pixel (x / across, y / down) of the font read, the bits past the width 0; a
 // font that keeps its version keeps its Unicode table and all after it byte for byte, and
 // one written anew as PSF2 gives every glyph the code points and the sequence it had, as
@@ -82,15 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (font.width * scale.across > maxPsfWidth || font.height * scale.down > maxPsfHeight) {
         return 0;
     }
-    const std::size_t bytes = scaledPsfBytes(font, scale);
+    const GlyphCells shape = scaledShape(cellsOf(font), scale);
+    const std::size_t bytes = resizedPsfBytes(font, shape.width, shape.height);
     if (bytes > capacity) {
         return 0;
     }
     std::memset(scaled, 0xA5, bytes);
-    writeScaledPsf(font, scale, scaled);
+    unsigned char* glyphs = writeResizedPsf(font, shape.width, shape.height, scaled);
+    check(glyphs >= scaled &&
+              glyphs + shape.glyphs * shape.height * shape.lineBytes <= scaled + bytes,
+          "the glyphs' place within the bytes");
+    scaleCells(cellsOf(font), scale, glyphs);
     PsfFont back{};
     check(readPsf(scaled, bytes, back) == PsfProblem::None, "the scaled font reads back");
-    check(back.version == scaledVersion(font, scale), "its version");
+    check(back.version == resizedVersion(font, shape.width), "its version");
+    check(back.glyphTable == glyphs, "the glyphs where the writer put them");
     check(back.glyphs == font.glyphs, "as many glyphs");
     check(back.width == font.width * scale.across && back.height == font.height * scale.down,
           "the width and height multiplied");
