@@ -22,6 +22,7 @@ source "$root/bench/bench.bash"
 [ -f "$font" ] || missing "$font (Debian's console-setup-linux has it)"
 command -v valgrind >/dev/null || missing "valgrind, which counts the instructions"
 command -v gzip >/dev/null || missing gzip
+command -v readelf >/dev/null || missing "readelf (binutils)"
 font=$(realpath "$font")
 
 work=$(mktemp -d)
@@ -38,6 +39,7 @@ floor=$((unpack + pack))
 ratio=$(awk -v a="$conversion" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')
 echo "psf-cost: $(basename "$font") to 14 lines, gzipped: cellfit-psf $conversion instructions;" \
     "gzip -dc $unpack + gzip -9n $pack = $floor: ratio $ratio (limit 1)"
+without_libstdcxx "$cellfit_psf" || exit 1
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || { echo "psf-cost: over the limit" >&2; exit 1; }
 
 # --redraw beside --scale: the same font, the same cell, into the same plain file

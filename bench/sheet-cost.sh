@@ -18,7 +18,9 @@ command -v valgrind >/dev/null || missing "valgrind, which counts the instructio
 command -v gzip >/dev/null || missing gzip
 command -v python3 >/dev/null || missing "python3, which reads the picture's rows back"
 command -v xz >/dev/null || missing "xz (xz-utils)"
+command -v readelf >/dev/null || missing "readelf (binutils)"
 font=$(realpath "$font")
+without_libstdcxx "$cellfit_sheet" || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

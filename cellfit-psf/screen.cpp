@@ -89,6 +89,26 @@ std::size_t finerSource(const InstalledSizes& installed, std::size_t width, std:
     return 0;
 }
 
+// The rows by what they cost: fewest pixels lost first, then the most rows of text; rows
+// that tie keep their order. An insertion sort, as std::stable_sort would take a buffer
+// from operator new, and with it libstdc++ into the command's start-up.
+void sortCheapestFirst(Suggestion* rows, std::size_t count, ScreenSize screen) {
+    const auto before = [&](const Suggestion& a, const Suggestion& b) {
+        if (a.loss.pixels != b.loss.pixels) {
+            return a.loss.pixels < b.loss.pixels;
+        }
+        return screen.height / a.height > screen.height / b.height;
+    };
+    for (std::size_t i = 1; i < count; ++i) {
+        const Suggestion row = rows[i];
+        std::size_t j = i;
+        for (; j > 0 && before(row, rows[j - 1]); --j) {
+            rows[j] = rows[j - 1];
+        }
+        rows[j] = row;
+    }
+}
+
 // The heights near `scaled`'s own whose rows fill the screen, the padded and the cut one,
 // the cheapest first: the fewer lit pixels lost, then the more rows.
 void addFillings(const GlyphCells& font, const Suggestion& drawn, ScreenSize screen,
@@ -120,12 +140,7 @@ void addFillings(const GlyphCells& font, const Suggestion& drawn, ScreenSize scr
         rows[count].loss = measureLoss(cells, found.below, top);
         ++count;
     }
-    std::stable_sort(rows, rows + count, [&](const Suggestion& a, const Suggestion& b) {
-        if (a.loss.pixels != b.loss.pixels) {
-            return a.loss.pixels < b.loss.pixels;
-        }
-        return screen.height / a.height > screen.height / b.height;
-    });
+    sortCheapestFirst(rows, count, screen);
     for (std::size_t i = 0; i < count; ++i) {
         add(list, rows[i]);
     }

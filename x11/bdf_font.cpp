@@ -50,7 +50,7 @@ std::string_view keywordOf(std::string_view text) {
     while (length < text.size() && !isBlank(text[length])) {
         ++length;
     }
-    return text.substr(0, length);
+    return {text.data(), length};
 }
 
 // What follows the line's keyword, the blanks before it passed over.
@@ -59,7 +59,8 @@ std::string_view valuesOf(std::string_view text) {
     while (at < text.size() && isBlank(text[at])) {
         ++at;
     }
-    return text.substr(at);
+    text.remove_prefix(at);
+    return text;
 }
 
 // Moves to the next line that is neither blank nor a comment; false at the end.
@@ -111,7 +112,7 @@ std::string_view unquoted(std::string_view value) {
         value.remove_suffix(1);
     }
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
+        return {value.data() + 1, value.size() - 2};
     }
     return value;
 }
