@@ -30,8 +30,7 @@ constexpr option longOptions[] = {{"align", required_argument, nullptr, 'a'},
                                   {nullptr, 0, nullptr, 0}};
 
 // The help states the heights.
-static_assert(minCompanionHeight == 4 && maxCompanionHeight == 128,
-              "the texts say 4 to 128 scan lines");
+static_assert(minPsfHeight == 4 && maxPsfHeight == 128, "the texts say 4 to 128 scan lines");
 
 constexpr CommandLine commandLine{
     "usage: cellfit-psf [-fqhV] [-a top|bottom|center|least-loss] [--no-extend]\n"

@@ -115,7 +115,7 @@ void warnForConsole(const char* name, const LoadedFont& font, std::size_t height
     for (int i = 0; i < count; ++i) {
         char text[160];
         describeConsoleFinding(findings[i], text, sizeof text);
-        warn(name, text);
+        warn(name, "%s", text);
     }
 }
 

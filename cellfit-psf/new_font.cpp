@@ -10,9 +10,6 @@
 namespace cellfit {
 namespace {
 
-// The failures below state the bound.
-static_assert(maxOutputBytes == std::size_t{4} << 20U, "the texts say 4 MiB");
-
 // The new font, `size` bytes in buffers.newFont, packed as `packing` into
 // buffers.packedFont; each refusal ends the run.
 ByteSpan packFont(const OutputTarget& target, const LoadedFont& font, std::size_t size,
@@ -24,19 +21,15 @@ ByteSpan packFont(const OutputTarget& target, const LoadedFont& font, std::size_
     case PackResult::Done:
         break;
     case PackResult::TooBig:
-        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
-    case PackResult::NoLibrary: {
-        char reason[96];
-        (void)std::snprintf(reason, sizeof reason,
-                            "named for %s, and %s, which packs it, cannot be loaded",
-                            packingName(packing), libraryOf(packing));
-        reportFailure(target.name, reason);
-    }
+        reportFailure(font.name, "the new font would be bigger than %zu MiB packed", maxOutputMiB);
+    case PackResult::NoLibrary:
+        reportFailure(target.name, "named for %s, and %s, which packs it, cannot be loaded",
+                      packingName(packing), libraryOf(packing));
     case PackResult::Failed:
         reportFailure(target.name, "cannot be packed");
     }
     if (packedSize > maxOutputBytes) {
-        reportFailure(font.name, "the new font would be bigger than 4 MiB packed");
+        reportFailure(font.name, "the new font would be bigger than %zu MiB packed", maxOutputMiB);
     }
     return ByteSpan{buffers.packedFont, packedSize};
 }
@@ -47,7 +40,7 @@ NewFont makeFont(const PsfOptions& options, const OutputTarget& target, const Lo
                  std::size_t height, PsfBuffers& buffers) {
     const std::size_t size = psfBytes(font.psf, height);
     if (size > maxOutputBytes) {
-        reportFailure(font.name, "the new font would be bigger than 4 MiB");
+        reportFailure(font.name, "the new font would be bigger than %zu MiB", maxOutputMiB);
     }
     NewFont made{
         .bytes = ByteSpan{buffers.newFont, size},

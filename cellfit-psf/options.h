@@ -38,6 +38,7 @@ PsfOptions readArguments(int argc, char* argv[]);
 
 // The new font is held to the bound it is read back with, packed and unpacked.
 constexpr std::size_t maxOutputBytes = maxFontFileBytes;
+constexpr std::size_t maxOutputMiB = maxFontFileMiB;
 
 // Nothing is allocated: the font read, another -i --screen reads, the new font and its packed form,
 // and the lit pixels of each scan line are in buffers the run keeps from start to end.

@@ -292,11 +292,8 @@ void describeSuggestion(const Suggestion& row, ScreenSize screen, const RunningS
 ScreenSize readScreen(const char* text) {
     ScreenSize screen{0, 0};
     if (!parseScreen(text, 'x', screen)) {
-        char what[80];
-        (void)std::snprintf(what, sizeof what,
-                            "--screen must be WIDTHxHEIGHT in pixels, each from 1 to %zu",
-                            maxScreenSide);
-        argumentError(text, what);
+        argumentError(text, "--screen must be WIDTHxHEIGHT in pixels, each from 1 to %zu",
+                      maxScreenSide);
     }
     return screen;
 }

@@ -39,26 +39,19 @@ void describeLining(const Comparison& comparison, std::size_t top, char* text, s
 // told the --scale that compares them.
 void refuseUnlike(const char* name, const GlyphCells& old, const GlyphCells& font, Scale scale) {
     const char* oldFont = isIdentity(scale) ? "the old font" : "the old font scaled";
-    char reason[160];
     if (font.glyphs != old.glyphs) {
-        (void)std::snprintf(reason, sizeof reason, "%zu glyphs, %s %zu: not the same glyphs",
-                            font.glyphs, oldFont, old.glyphs);
-        reportFailure(name, reason);
+        reportFailure(name, "%zu glyphs, %s %zu: not the same glyphs", font.glyphs, oldFont,
+                      old.glyphs);
     }
     if (font.width == old.width) {
         return;
     }
     const std::size_t across = isIdentity(scale) ? font.width / old.width : 0;
     if (across >= 2 && across <= maxScale && font.width % old.width == 0) {
-        (void)std::snprintf(reason, sizeof reason,
-                            "%zu wide, %s %zu: --scale %zu holds it against the old font "
-                            "scaled",
-                            font.width, oldFont, old.width, across);
-    } else {
-        (void)std::snprintf(reason, sizeof reason, "%zu wide, %s %zu: not the same width",
-                            font.width, oldFont, old.width);
+        reportFailure(name, "%zu wide, %s %zu: --scale %zu holds it against the old font scaled",
+                      font.width, oldFont, old.width, across);
     }
-    reportFailure(name, reason);
+    reportFailure(name, "%zu wide, %s %zu: not the same width", font.width, oldFont, old.width);
 }
 
 } // namespace
@@ -101,9 +94,9 @@ void reportComparison(const char* name, const Comparison& comparison, const char
     if (!comparison.found && comparison.fewest < comparison.differing) {
         char best[64];
         describeLining(comparison, comparison.bestTop, best, sizeof best);
-        report(name, "warning: lined up %s, %zu pixel%s differ%s; %s, only %zu", lining,
-               comparison.differing, comparison.differing == 1 ? "" : "s",
-               comparison.differing == 1 ? "s" : "", best, comparison.fewest);
+        warn(name, "lined up %s, %zu pixel%s differ%s; %s, only %zu", lining, comparison.differing,
+             comparison.differing == 1 ? "" : "s", comparison.differing == 1 ? "s" : "", best,
+             comparison.fewest);
     }
 }
 

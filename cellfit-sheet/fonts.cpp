@@ -17,9 +17,6 @@ unsigned char scaledFont[maxFontFileBytes]; // the one font drawn, as --scale dr
 unsigned char scaledOldFont[maxFontFileBytes]; // a comparison's old font, as --scale draws it
 std::uint32_t litPerLine[maxSheetGlyphHeight]; // where a redraw's padding is placed
 
-static_assert(maxSheetGlyphs == 65536 && maxSheetGlyphWidth == 64 && maxSheetGlyphHeight == 256,
-              "the failure below states the bounds");
-
 // The font of --like, read once for both fonts of a comparison.
 const LoadedFont* likeFont(const char* like) {
     static LoadedFont font{};
@@ -35,8 +32,8 @@ LoadedFont loadInto(const char* path, unsigned codepageHeight, const char* like,
                     FontBuffer& buffer) {
     const LoadedFont font = loadAnyFont(path, codepageHeight, buffer, likeFont(like));
     if (!drawable(font.glyphs)) {
-        reportFailure(font.name,
-                      "too large to draw (over 65536 glyphs, 64 pixels wide or 256 high)");
+        reportFailure(font.name, "too large to draw (over %zu glyphs, %zu pixels wide or %zu high)",
+                      maxSheetGlyphs, maxSheetGlyphWidth, maxSheetGlyphHeight);
     }
     warnOfIgnoredBytes(font);
     return font;

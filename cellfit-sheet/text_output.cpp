@@ -23,7 +23,7 @@ void writeTextLayout(const TextLayout& layout, const char* name) {
     for (std::size_t line = 0; line < textLines(layout); ++line) {
         const std::size_t length = drawTextLine(layout, line, textLine);
         if (!writeAll(STDOUT_FILENO, textLine, length)) {
-            reportFailure(standardOutputName, std::strerror(errno));
+            reportFailure(standardOutputName, "%s", std::strerror(errno));
         }
     }
 }

@@ -68,15 +68,24 @@ bool isLongOption(const char* word) {
 
 } // namespace
 
-void usageError(const char* format, ...) {
+namespace {
+
+// "COMMAND: ", `lead` and the formatted text, "Try 'COMMAND --help'.", and status 2.
+[[noreturn]] void endWithUsage(const char* lead, const char* format, std::va_list arguments) {
     static char what[quotedNameBytes + 512]; // a quoted word, and what is said of it
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): va_start is in the caller
+    (void)std::vsnprintf(what, sizeof what, format, arguments);
+    (void)std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", commandName, lead, what,
+                       commandName);
+    std::exit(companionUsageStatus);
+}
+
+} // namespace
+
+void usageError(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): va_start is just above
-    (void)std::vsnprintf(what, sizeof what, format, arguments);
-    va_end(arguments);
-    (void)std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", commandName, what, commandName);
-    std::exit(companionUsageStatus);
+    endWithUsage("", format, arguments);
 }
 
 int nextOption(const CommandLine& line, int argc, char* argv[], const char*& argument) {
@@ -129,10 +138,13 @@ bool readCodepageOption(int key, const char* const* argv, unsigned& height) {
     return true;
 }
 
-void argumentError(const char* argument, const char* what) {
-    static char quoted[quotedNameBytes];
-    quoteName(argument, quoted, sizeof quoted);
-    usageError("%s: %s", quoted, what);
+void argumentError(const char* argument, const char* format, ...) {
+    static char quoted[quotedNameBytes + 2];
+    quoteName(argument, quoted, quotedNameBytes);
+    (void)std::strcat(quoted, ": ");
+    std::va_list arguments;
+    va_start(arguments, format);
+    endWithUsage(quoted, format, arguments);
 }
 
 Alignment readAlignment(const char* name) {

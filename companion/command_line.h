@@ -34,9 +34,10 @@ bool readCodepageOption(int key, const char* const* argv, unsigned& height);
 // The alignment named by an option's argument.
 Alignment readAlignment(const char* name);
 
-// "COMMAND: ARGUMENT: WHAT", the argument quoted where it needs to be (quoteName), as a
-// usage error: an option's argument that is none of those it takes.
-[[noreturn]] void argumentError(const char* argument, const char* what);
+// "COMMAND: ARGUMENT: " and the formatted text, the argument quoted where it needs to be
+// (quoteName), as a usage error: an option's argument that is none of those it takes.
+[[noreturn]] void argumentError(const char* argument, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // "COMMAND: WHAT" and "Try 'COMMAND --help'." on standard error, and status 2.
 [[noreturn]] void usageError(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -53,9 +53,6 @@ FontFileProblem readFontFile(const char* path, FontBuffer& buffer, FontFile& fil
     return problem;
 }
 
-// The reason below states the bound.
-static_assert(maxFontFileBytes == std::size_t{4} << 20U, "the texts say 4 MiB");
-
 void describeFontFileProblem(FontFileProblem problem, const FontFile& file, char* text,
                              std::size_t room) {
     const char* kind = packingName(file.packing);
@@ -63,7 +60,7 @@ void describeFontFileProblem(FontFileProblem problem, const FontFile& file, char
         problem == FontFileProblem::TooBig ? UnpackResult::TooBig : file.unpacking;
     switch (unpacking) {
     case UnpackResult::TooBig:
-        (void)std::snprintf(text, room, "bigger than 4 MiB, packed or unpacked");
+        (void)std::snprintf(text, room, "bigger than %zu MiB, packed or unpacked", maxFontFileMiB);
         return;
     case UnpackResult::Corrupt:
         (void)std::snprintf(text, room, "corrupt %s data", kind);

@@ -11,6 +11,8 @@
 namespace cellfit {
 
 constexpr std::size_t maxFontFileBytes = std::size_t{4} << 20U; // packed or unpacked
+constexpr std::size_t maxFontFileMiB = maxFontFileBytes >> 20U; // as messages state it
+static_assert(maxFontFileMiB << 20U == maxFontFileBytes, "the bound is whole MiB");
 
 // What reading a font file came to. Data that would not unpack is NotUnpacked, and the
 // file carries what unpack() said of it.

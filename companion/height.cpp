@@ -29,24 +29,23 @@ HeightProblem parseHeightRequest(const char* text, HeightRequest& request) {
     if (!read || *at != '\0') {
         return HeightProblem::NotAHeight;
     }
-    if (request.height < minCompanionHeight || request.height > maxCompanionHeight) {
+    if (request.height < minPsfHeight || request.height > maxPsfHeight) {
         return HeightProblem::OutOfRange;
     }
     return HeightProblem::None;
 }
 
-// The reasons below, and cellfit-psf's help, state the bounds.
-static_assert(minCompanionHeight == 4 && maxCompanionHeight == 128,
-              "the texts say 4 to 128 scan lines");
-
 HeightRequest readHeight(const char* text) {
     HeightRequest request{0, 0};
     switch (parseHeightRequest(text, request)) {
     case HeightProblem::NotAHeight:
-        reportFailure(text, "not a height: give a number of scan lines from 4 to 128, or "
-                            "WIDTHxHEIGHT with the font's width");
+        reportFailure(text,
+                      "not a height: give a number of scan lines from %zu to %zu, or "
+                      "WIDTHxHEIGHT with the font's width",
+                      minPsfHeight, maxPsfHeight);
     case HeightProblem::OutOfRange:
-        reportFailure(text, "new height must be from 4 to 128 scan lines");
+        reportFailure(text, "new height must be from %zu to %zu scan lines", minPsfHeight,
+                      maxPsfHeight);
     case HeightProblem::None:
         break;
     }
@@ -61,18 +60,17 @@ void checkWidth(const HeightRequest& request, std::size_t fontWidth, const char*
             ++width;
         }
         const auto digits = static_cast<int>(std::strchr(width, 'x') - width);
-        char reason[160];
-        const int used =
-            std::snprintf(reason, sizeof reason, "the font is %zu pixel%s wide, not %.*s",
-                          fontWidth, fontWidth == 1 ? "" : "s", digits < 40 ? digits : 40, width);
         // Debian's file names put the height first (Uni3-TerminusBold32x16): the other way
         // round, it would have been right.
-        if (used > 0 && request.height == fontWidth && request.width >= minCompanionHeight &&
-            request.width <= maxCompanionHeight) {
-            (void)std::snprintf(reason + used, sizeof reason - static_cast<std::size_t>(used),
-                                "; the width comes first: %zux%zu", fontWidth, request.width);
+        const bool swapped = request.height == fontWidth && request.width >= minPsfHeight &&
+                             request.width <= maxPsfHeight;
+        char hint[64] = "";
+        if (swapped) {
+            (void)std::snprintf(hint, sizeof hint, "; the width comes first: %zux%zu", fontWidth,
+                                request.width);
         }
-        reportFailure(text, reason);
+        reportFailure(text, "the font is %zu pixel%s wide, not %.*s%s", fontWidth,
+                      fontWidth == 1 ? "" : "s", digits < 40 ? digits : 40, width, hint);
     }
 }
 

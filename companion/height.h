@@ -8,12 +8,8 @@
 
 namespace cellfit {
 
-// The heights the companions make, in scan lines: those the Linux console takes.
-constexpr std::size_t minCompanionHeight = minPsfHeight;
-constexpr std::size_t maxCompanionHeight = maxPsfHeight;
-
 struct HeightRequest {
-    std::size_t height; // minCompanionHeight to maxCompanionHeight
+    std::size_t height; // minPsfHeight to maxPsfHeight, the heights the companions make
     std::size_t width;  // the width it names, or 0 for a plain number
 };
 

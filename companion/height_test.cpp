@@ -19,10 +19,10 @@ TEST(ParseHeightRequest, ReadsAHeightOrWidthByHeightWithinTheCompanionsBounds) {
     } cases[] = {
         {"14", HeightProblem::None, 14, 0},
         {"014", HeightProblem::None, 14, 0},
-        {"4", HeightProblem::None, minCompanionHeight, 0},
+        {"4", HeightProblem::None, minPsfHeight, 0},
         {"32", HeightProblem::None, 32, 0},
         {"33", HeightProblem::None, 33, 0},
-        {"128", HeightProblem::None, maxCompanionHeight, 0},
+        {"128", HeightProblem::None, maxPsfHeight, 0},
         {"8x16", HeightProblem::None, 16, 8},
         {"12x24", HeightProblem::None, 24, 12},
         {"3", HeightProblem::OutOfRange, 3, 0},

@@ -21,11 +21,10 @@
 namespace cellfit {
 namespace {
 
-constexpr char tooBigForAFont[] = "too big for a font (8448 bytes or more)";
-static_assert(inputCapacity == 8448, "tooBigForAFont states the bound");
-constexpr char emptyFile[] = "empty file, not a font";
-constexpr char codepageFile[] = "a codepage file of three fonts (8x16, 8x14 and 8x8): choose one "
-                                "with -16, -14 or -8";
+// A headerless font of more bytes than cellfit reads.
+[[noreturn]] void refuseTooBig(const char* name) {
+    reportFailure(name, "too big for a font (%zu bytes or more)", inputCapacity);
+}
 
 // Where setfont finds a font by its name, after the name as it is: the current directory,
 // then its own; and the endings it tries there, each as it is and with each packing's
@@ -107,7 +106,7 @@ const char* lookUp(const char* path, char (&foundPath)[sizeof FontBuffer{}.found
             return findIn(directory, std::strlen(directory), path, foundPath);
         });
     if (!found) {
-        reportFailure(path, lookedFor);
+        reportFailure(path, "%s", lookedFor);
     }
     return foundPath;
 }
@@ -121,10 +120,10 @@ FontFileProblem readOrFail(const char* path, FontBuffer& buffer, FontFile& file)
     }
     const FontFileProblem problem = readFontFile(path, buffer, file);
     if (problem == FontFileProblem::CannotRead) {
-        reportFailure(inputName(path), std::strerror(errno));
+        reportFailure(inputName(path), "%s", std::strerror(errno));
     }
     if (problem == FontFileProblem::None && file.size == 0) {
-        reportFailure(inputName(path), emptyFile);
+        reportFailure(inputName(path), "empty file, not a font");
     }
     return problem;
 }
@@ -132,7 +131,8 @@ FontFileProblem readOrFail(const char* path, FontBuffer& buffer, FontFile& file)
 // The font of a codepage file that `codepageHeight` chooses, taken as a PSF1 font.
 LoadedFont takeCodepage(const FontFile& file, const char* name, unsigned codepageHeight) {
     if (codepageHeight == 0) {
-        reportFailure(name, codepageFile);
+        reportFailure(name, "a codepage file of three fonts (8x16, 8x14 and 8x8): choose one "
+                            "with -16, -14 or -8");
     }
     LoadedFont font{};
     font.name = name;
@@ -150,7 +150,7 @@ void failOn(FontFileProblem problem, const FontFile& file, const char* name) {
     if (problem != FontFileProblem::None) {
         char reason[128];
         describeFontFileProblem(problem, file, reason, sizeof reason);
-        reportFailure(name, reason);
+        reportFailure(name, "%s", reason);
     }
 }
 
@@ -158,7 +158,7 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
     LoadedFont font{};
     const PsfProblem problem = readPsf(file.bytes, file.size, font.psf);
     if (problem != PsfProblem::None) {
-        reportFailure(name, psfProblemReason(problem));
+        reportFailure(name, "%s", psfProblemReason(problem));
     }
     font.name = name;
     font.isPsf = true;
@@ -172,7 +172,7 @@ LoadedFont takePsf(const FontFile& file, const char* name) {
 // as the PSF1 font of those glyphs.
 LoadedFont takeHeaderless(const FontFile& file, const char* name) {
     if (file.size > maxInputBytes) {
-        reportFailure(name, tooBigForAFont);
+        refuseTooBig(name);
     }
     LoadedFont font{};
     font.name = name;
@@ -227,20 +227,18 @@ FontForm formOf(const FontFile& file, Headerless headerless) {
     case XChoiceProblem::LikeWithoutTable:
         reportFailure(like->name, "no Unicode table: --like takes a font that has one");
     case XChoiceProblem::TooBig:
-        reportFailure(name, "too big a console font to make (over 4 MiB)");
+        reportFailure(name, "too big a console font to make (over %zu MiB)", maxFontFileMiB);
     case XChoiceProblem::UnknownEncoding:
     case XChoiceProblem::None:
         break;
     }
-    char reason[256];
-    (void)std::snprintf(reason, sizeof reason,
-                        "an X font in %.*s-%.*s, an encoding this program has no table for (it "
-                        "knows ISO10646 and %s)",
-                        static_cast<int>(x.registry.size() > 40 ? 40 : x.registry.size()),
-                        x.registry.data(),
-                        static_cast<int>(x.encoding.size() > 40 ? 40 : x.encoding.size()),
-                        x.encoding.data(), knownOneByteEncodings);
-    reportFailure(name, reason);
+    reportFailure(name,
+                  "an X font in %.*s-%.*s, an encoding this program has no table for (it "
+                  "knows ISO10646 and %s)",
+                  static_cast<int>(x.registry.size() > 40 ? 40 : x.registry.size()),
+                  x.registry.data(),
+                  static_cast<int>(x.encoding.size() > 40 ? 40 : x.encoding.size()),
+                  x.encoding.data(), knownOneByteEncodings);
 }
 
 // An X font, BDF or PCF, made a PSF2 font in `buffer`: like `like`, or in its own order.
@@ -253,7 +251,7 @@ LoadedFont takeX(const FontFile& file, const char* name, FontBuffer& buffer,
     if (problem != XProblem::None) {
         char reason[192];
         describeXProblem(problem, x, reason, sizeof reason);
-        reportFailure(name, reason);
+        reportFailure(name, "%s", reason);
     }
     XConsoleFont made{};
     const XChoiceProblem choice = makeConsoleFont(x, like == nullptr ? nullptr : &like->psf,
@@ -327,11 +325,8 @@ void reportXFont(const LoadedFont& font, const char* packed) {
 
 void warnOfIgnoredBytes(const LoadedFont& font) {
     if (font.ignoredBytes != 0) {
-        char text[96];
-        (void)std::snprintf(text, sizeof text, "%zu byte%s after the end of the %s data ignored",
-                            font.ignoredBytes, font.ignoredBytes == 1 ? "" : "s",
-                            packingName(font.packing));
-        warn(font.name, text);
+        warn(font.name, "%zu byte%s after the end of the %s data ignored", font.ignoredBytes,
+             font.ignoredBytes == 1 ? "" : "s", packingName(font.packing));
     }
 }
 
@@ -364,7 +359,7 @@ LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& b
     const FontForm form = formOf(file, Headerless::Any);
     if (problem == FontFileProblem::TooBig && file.packing == Packing::None &&
         form == FontForm::Headerless) {
-        reportFailure(name, tooBigForAFont); // read as a headerless font, as it would be
+        refuseTooBig(name); // read as a headerless font, as it would be
     }
     failOn(problem, file, name);
     switch (form) {

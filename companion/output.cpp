@@ -48,7 +48,7 @@ bool outputExists(const OutputTarget& target, Replacing replacing, const char* i
     const char* outfile = target.path;
     const ExistenceTest test = testOutput(outfile);
     if (test.found == Existence::Refused) {
-        reportFailure(outfile, std::strerror(test.error));
+        reportFailure(outfile, "%s", std::strerror(test.error));
     }
     if (test.found == Existence::Absent) {
         return false;
@@ -79,7 +79,7 @@ void writeOrFail(const OutputTarget& target, bool exists, OutputWriter writer, v
     const WriteFailure why =
         failure != nullptr ? failure(context) : WriteFailure{error, std::strerror(error)};
     endOnBrokenPipe(why.error);
-    reportFailure(target.name, why.reason);
+    reportFailure(target.name, "%s", why.reason);
 }
 
 } // namespace cellfit

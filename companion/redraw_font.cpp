@@ -14,10 +14,6 @@ namespace {
 // The smallest side of a cell a font is redrawn in.
 constexpr std::size_t minRedrawSide = 4;
 
-// The texts below state the bounds.
-static_assert(minRedrawSide == 4 && maxPsfWidth == 64 && maxPsfHeight == 128,
-              "the texts say 4x4 to 64x128");
-
 // One kind for each glyph of the largest font a companion reads.
 GlyphKind kinds[maxFontFileBytes / minPsfHeight];
 
@@ -47,7 +43,8 @@ RedrawCell readRedrawCell(const char* text, std::size_t fontWidth) {
     }
     if (problem == HeightProblem::OutOfRange || width > maxPsfWidth ||
         (width != 0 && width < minRedrawSide)) {
-        reportFailure(text, "a font is redrawn in a cell from 4x4 to 64x128");
+        reportFailure(text, "a font is redrawn in a cell from %zux%zu to %zux%zu", minRedrawSide,
+                      minRedrawSide, maxPsfWidth, maxPsfHeight);
     }
     return RedrawCell{width, request.height};
 }
@@ -79,7 +76,7 @@ LoadedFont redrawFont(const LoadedFont& font, const RedrawRequest& request,
     }
     const std::size_t size = resizedPsfBytes(font.psf, cell.width, cell.height);
     if (size > maxFontFileBytes) {
-        reportFailure(font.name, "the redrawn font would be bigger than 4 MiB");
+        reportFailure(font.name, "the redrawn font would be bigger than %zu MiB", maxFontFileMiB);
     }
     const RedrawAxis across{cells.width, cell.width, centredOffset(cells.width, cell.width),
                             typicalStroke(cells, true)};
@@ -98,7 +95,7 @@ LoadedFont redrawFont(const LoadedFont& font, const RedrawRequest& request,
     // what was written reads, or the writer is wrong: the run ends as for any unreadable font
     const PsfProblem problem = readPsf(buffer, size, redrawn.psf);
     if (problem != PsfProblem::None) {
-        reportFailure(font.name, psfProblemReason(problem));
+        reportFailure(font.name, "%s", psfProblemReason(problem));
     }
     redrawn.glyphs = cellsOf(redrawn.psf);
     return redrawn;

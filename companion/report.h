@@ -13,15 +13,17 @@ extern const char* const commandName;
 // to be (quoteName), but for the words that name standard input and output.
 void report(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "COMMAND: NAME: warning: TEXT".
-void warn(const char* name, const char* text);
+// "COMMAND: NAME: warning: " and the formatted text.
+void warn(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // `name` as lines show it: quoted where it needs to be (quoteName), but for the words that
 // name standard input and output; into `text` (`room` bytes, quotedNameBytes for any path)
 // where it is quoted.
 const char* shownName(const char* name, char* text, std::size_t room);
 
-// "COMMAND: NAME: REASON", and the end of the failed run, companionFailureStatus.
-[[noreturn]] void reportFailure(const char* name, const char* reason);
+// "COMMAND: NAME: " and the formatted reason, and the end of the failed run,
+// companionFailureStatus.
+[[noreturn]] void reportFailure(const char* name, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 } // namespace cellfit

@@ -30,10 +30,7 @@ bool parseScale(const char* text, Scale& scale) {
 Scale readScale(const char* text) {
     Scale scale{1, 1};
     if (!parseScale(text, scale)) {
-        char what[64];
-        (void)std::snprintf(what, sizeof what, "--scale must be N or XxY, each from 1 to %zu",
-                            maxScale);
-        argumentError(text, what);
+        argumentError(text, "--scale must be N or XxY, each from 1 to %zu", maxScale);
     }
     return scale;
 }
@@ -44,22 +41,20 @@ LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer)
     }
     const GlyphCells shape = scaledShape(font.glyphs, scale);
     if (shape.width > maxPsfWidth || shape.height > maxPsfHeight) {
-        char reason[160];
-        (void)std::snprintf(reason, sizeof reason,
-                            "scaled by %zux%zu it would be %zux%zu, past %zux%zu", scale.across,
-                            scale.down, shape.width, shape.height, maxPsfWidth, maxPsfHeight);
-        reportFailure(font.name, reason);
+        reportFailure(font.name, "scaled by %zux%zu it would be %zux%zu, past %zux%zu",
+                      scale.across, scale.down, shape.width, shape.height, maxPsfWidth,
+                      maxPsfHeight);
     }
     const std::size_t size = resizedPsfBytes(font.psf, shape.width, shape.height);
     if (size > maxFontFileBytes) {
-        reportFailure(font.name, "the scaled font would be bigger than 4 MiB");
+        reportFailure(font.name, "the scaled font would be bigger than %zu MiB", maxFontFileMiB);
     }
     LoadedFont scaled = font;
     scaleCells(font.glyphs, scale, writeResizedPsf(font.psf, shape.width, shape.height, buffer));
     // what was written reads, or the writer is wrong: the run ends as for any unreadable font
     const PsfProblem problem = readPsf(buffer, size, scaled.psf);
     if (problem != PsfProblem::None) {
-        reportFailure(font.name, psfProblemReason(problem));
+        reportFailure(font.name, "%s", psfProblemReason(problem));
     }
     scaled.glyphs = cellsOf(scaled.psf);
     return scaled;

@@ -14,8 +14,8 @@ Scale readScale(const char* text);
 // `font` scaled into `buffer` (maxFontFileBytes), where it stays: a PSF font as
 // writeResizedPsf writes it with its glyphs as scaleCells draws them, read back, a headerless
 // one as the PSF1 font it is taken as. The run ends when the scaled font would be wider than
-// maxPsfWidth or higher than maxPsfHeight, or bigger than 4 MiB. A scale of 1x1 gives `font`
-// itself.
+// maxPsfWidth or higher than maxPsfHeight, or bigger than maxFontFileBytes. A scale of 1x1
+// gives `font` itself.
 LoadedFont scaleFont(const LoadedFont& font, Scale scale, unsigned char* buffer);
 
 } // namespace cellfit

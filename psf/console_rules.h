@@ -26,8 +26,15 @@ struct ConsoleLimits {
     const char* newKernel;
     const char* newSetfont;
 };
-inline constexpr ConsoleLimits consoleLimits{8,  32,  {256, 512},   32,
-                                             64, 128, "Linux 6.12", "kbd 2.7.1"};
+// The companions write what the console takes: its most is psf_font.h's.
+inline constexpr ConsoleLimits consoleLimits{.textModeWidth = 8,
+                                             .textModeMaxHeight = 32,
+                                             .glyphSlots = {256, 512},
+                                             .oldMaxSide = 32,
+                                             .maxWidth = maxPsfWidth,
+                                             .maxHeight = maxPsfHeight,
+                                             .newKernel = "Linux 6.12",
+                                             .newSetfont = "kbd 2.7.1"};
 
 // A version as a kernel or kbd tells it: "6.1.0-28-amd64", "2.5.1".
 struct Version {
@@ -46,9 +53,6 @@ bool readVersion(const char* text, Version& version);
 
 // True when `version` comes before `other`.
 bool isBefore(Version version, Version other);
-
-static_assert(consoleLimits.maxWidth == maxPsfWidth && consoleLimits.maxHeight == maxPsfHeight,
-              "the companions write what the console takes");
 
 enum class ConsoleWarning : unsigned char {
     UnknownMode,   // PSF1 mode bits above bit 2

@@ -11,8 +11,8 @@
 namespace cellfit {
 
 // The glyphs the companions write and draw: 4 to 128 scan lines, up to 64 pixels wide, the
-// most the Linux console takes.
-constexpr std::size_t minPsfHeight = 4;
+// most the Linux console takes; the least height is the one every command makes.
+constexpr auto minPsfHeight = static_cast<std::size_t>(minNewHeight);
 constexpr std::size_t maxPsfHeight = 128;
 constexpr std::size_t maxPsfWidth = 64;
 

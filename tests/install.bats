@@ -31,17 +31,51 @@ page_text() {
 @test "the manual page of cellfit-psf gives every reason it can print" {
     require "man (man-db)" command -v man || return 1
     sed -n 's/.*return "\([^"]*\)";.*/\1/p' "$SOURCE_DIR/psf/psf_font.cpp" "$SOURCE_DIR/companion/font_file.cpp" >reasons
-    grep -oh 'reportFailure([a-zA-Z.]*, "[^"]*"' "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" "$SOURCE_DIR/companion/scale_font.cpp" | sed 's/^reportFailure([a-zA-Z.]*, "//; s/"$//' >>reasons
-    grep -oh 'reportFailure([a-zA-Z.>-]*, "[^"]*"' "$SOURCE_DIR/companion/load_font.cpp" | sed 's/^reportFailure([a-zA-Z.>-]*, "//; s/"$//' >>reasons
+    # each failure's format, its literals joined wherever the call breaks its lines; the
+    # bounds it prints from their constants are filled in from the sources, as the page
+    # must state them, and any other number it formats is a number or the page's word for it
+    cat >formats.py <<'PY'
+import re, sys
+source_dir, *paths = sys.argv[1:]
+def constant(path, pattern):
+    return re.search(pattern, open(f"{source_dir}/{path}").read()).group(1)
+mib = constant("companion/font_file.h", r"maxFontFileBytes = std::size_t\{(\d+)\} << 20U")
+low = constant("font/font_image.h", r"minNewHeight = (\d+);")
+high = constant("psf/psf_font.h", r"maxPsfHeight = (\d+);")
+for path in paths:
+    source = open(path).read()
+    for call in re.finditer(r'reportFailure\(\s*[a-zA-Z.>-]+,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)', source):
+        text = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', call.group(1)))
+        if text != "%s":
+            print(text.replace("%zu MiB", f"{mib} MiB").replace("from %zu to %zu", f"from {low} to {high}"))
+PY
+    python3 formats.py "$SOURCE_DIR" "$SOURCE_DIR"/cellfit-psf/*.cpp "$SOURCE_DIR/companion/command_line.cpp" "$SOURCE_DIR/companion/output.cpp" "$SOURCE_DIR/companion/height.cpp" "$SOURCE_DIR/companion/scale_font.cpp" "$SOURCE_DIR/companion/load_font.cpp" >>reasons
     # an X font's: what was malformed, each of the details a malformed font's line gives
     grep -oh '\(malformed(font, [a-z]*, *\|malformed(font, \|requireTable([^"]*\|font.detail = \)"[^"]*"' "$SOURCE_DIR"/x11/*.cpp | sed 's/^[^"]*"//; s/"$//' >>reasons
     [ "$(grep -c . reasons)" -ge 50 ]
     [ "$(wc -l <reasons)" -ge 12 ]
-    rendered=$(page_text "$SOURCE_DIR/man/cellfit-psf.1")
-    while read -r reason; do
-        case $reason in "no problem" | "cannot be read") continue ;; esac
-        grep -qF "$reason" <<<"$rendered" || { echo "not in cellfit-psf(1): $reason"; return 1; }
-    done <reasons
+    page_text "$SOURCE_DIR/man/cellfit-psf.1" >rendered
+    python3 -c '
+import re, sys
+rendered = open("rendered").read()
+missing = 0
+for reason in open("reasons").read().splitlines():
+    # cellfit-sheet alone reads a headerless font of any size: cellfit-psf takes only the
+    # sizes setfont loads, none of them too big
+    if reason in ("no problem", "cannot be read", "too big for a font (%zu bytes or more)"):
+        continue
+    # a number the page gives as a number or a word; text, or values joined as one, as anything
+    pattern, at = "", 0
+    for value in re.finditer(r"%[.*0-9]*(zu|u|d|s)([^\\s\\w%]%[.*0-9]*(zu|u|d|s))*", reason):
+        lone_number = value.group(1) != "s" and value.group(2) is None
+        pattern += re.escape(reason[at:value.start()]) + ("\\w+" if lone_number else ".*")
+        at = value.end()
+    pattern += re.escape(reason[at:])
+    if not re.search(pattern, rendered):
+        print("not in cellfit-psf(1): " + reason)
+        missing += 1
+sys.exit(1 if missing else 0)
+'
 }
 
 # The page's text as man renders it, one line for each paragraph's line as wide as it takes.
