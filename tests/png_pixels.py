@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reads an 8-bit RGB PNG file without any library beyond Python's own.
+"""Reads an 8-bit RGB PNG file, or an indexed one of 1, 2, 4 or 8 bits a pixel, without any
+library beyond Python's own; an indexed one's pixels are told as the RGB of their colours.
 
   png_pixels.py FILE            prints "WIDTH HEIGHT"
   png_pixels.py FILE X Y ...    prints "R G B" of each pixel (X, Y), one a line
@@ -16,7 +17,7 @@ def read_png(path, decode=True):
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
+    pos, idat, header, palette = 8, b"", None, None
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -24,17 +25,40 @@ def read_png(path, decode=True):
             sys.exit(f"{path}: bad CRC in {kind!r}")
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             idat += body
         elif kind == b"IEND":
             break
         pos += 12 + length
     width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 2, 0):
-        sys.exit(f"{path}: not 8-bit RGB without interlace")
+    indexed = colour == 3 and depth in (1, 2, 4, 8) and palette
+    if interlace != 0 or not ((depth, colour) == (8, 2) or indexed):
+        sys.exit(f"{path}: neither 8-bit RGB nor indexed, without interlace")
     if not decode:
         return width, height, None
-    return width, height, unfilter(zlib.decompress(idat), width * 3, height)
+    if not indexed:
+        return width, height, unfilter(zlib.decompress(idat), width * 3, height, 3)
+    rows = unfilter(zlib.decompress(idat), (width * depth + 7) // 8, height, 1)
+    return width, height, expand(rows, width, depth, palette)
+
+
+def expand(rows, width, depth, palette):
+    """Indexed rows as RGB rows: each byte's pixels, the first in its high bits, looked up in
+    the palette; an index past it is no picture of ours."""
+    per_byte, mask = 8 // depth, (1 << depth) - 1
+    table = []
+    for byte in range(256):
+        indices = [(byte >> (8 - depth * (i + 1))) & mask for i in range(per_byte)]
+        table.append(b"".join(palette[i] if i < len(palette) else b"?" for i in indices))
+    out = []
+    for row in rows:
+        line = b"".join(table[b] for b in row)[:width * 3]
+        if b"?" in line:
+            sys.exit("a pixel's index is past the palette")
+        out.append(bytearray(line))
+    return out
 
 
 def paeth(a, b, c):
@@ -43,7 +67,7 @@ def paeth(a, b, c):
     return a if pa <= pb and pa <= pc else b if pb <= pc else c
 
 
-def unfilter(raw, stride, height):
+def unfilter(raw, stride, height, bpp):
     rows, prior = [], bytearray(stride)
     blank = bytes(stride)
     for y in range(height):
@@ -60,8 +84,8 @@ def unfilter(raw, stride, height):
             prior = line
             continue
         for i in range(stride):
-            left = line[i - 3] if i >= 3 else 0
-            up, corner = prior[i], prior[i - 3] if i >= 3 else 0
+            left = line[i - bpp] if i >= bpp else 0
+            up, corner = prior[i], prior[i - bpp] if i >= bpp else 0
             line[i] = (line[i] + [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]) % 256
         rows.append(line)
         prior = line

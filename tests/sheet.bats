@@ -41,6 +41,45 @@ run_sheet() {
     "$CELLFIT_SHEET" "$@" >stdout 2>stderr </dev/null || status=$?
 }
 
+# png_header FILE: "DEPTH COLOUR-TYPE" of the PNG's header, then its palette, one "R G B"
+# a line, read apart from png_pixels.py.
+png_header() {
+    python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at, header, palette = 8, None, []
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    if kind == b"IHDR":
+        header = body[8:10]
+    if kind == b"PLTE":
+        palette = [body[i:i + 3] for i in range(0, length, 3)]
+    at += 12 + length
+print(header[0], header[1])
+for colour in palette:
+    print(*colour)' "$1"
+}
+
+@test "a picture is indexed: a palette of the colours drawn, at the fewest bits that hold them, the same pixels read back" {
+    python3 "$SOURCE_DIR/tests/psffont.py" make fx
+    # a font alone: paper, ink, the grid and the labels, 2 bits a pixel
+    run_sheet fx/psf2-w8.psf sheet.png
+    expect 0 ""
+    [ "$(png_header sheet.png | tr '\n' '|')" = "2 3|$PAPER|$INK|$GRID|60 60 60|" ] || { png_header sheet.png; return 1; }
+    # every pixel is one of them, and each is drawn
+    [ "$(png_pixels sheet.png --rows | od -An -v -tu1 -w3 | sed 's/^ *//; s/  */ /g' | sort -u | tr '\n' '|')" = \
+        "$(printf '%s\n' "$INK" "60 60 60" "$GRID" "$PAPER" | sort -u | tr '\n' '|')" ] || return 1
+    # a comparison adds what was lost, dropped and added: 7 colours, 4 bits
+    "$CELLFIT_PSF" -q fx/psf2-w8.psf cut.psf 12
+    run_sheet --compare fx/psf2-w8.psf cut.psf compared.png
+    [ "$status" -eq 0 ] || { cat stderr; return 1; }
+    [ "$(png_header compared.png | tr '\n' '|')" = "4 3|$PAPER|$INK|$GRID|60 60 60|$LOST|$DROPPED|$ADDED|" ] ||
+        { png_header compared.png; return 1; }
+    # the pixels, read back, are those of the font: a glyph's lit bit is a 3x3 block of ink
+    [ "$(pixels sheet.png)" = "401 785" ] || return 1
+}
+
 @test "the picture's size follows the font's height" {
     # font bytes, picture height: 16 rows of cells 3 pixels a scan line, and grid lines
     while read -r bytes height; do
@@ -104,12 +143,16 @@ CASES
     need_tmpfs
     mkdir full
     printf 'old picture' >old.png
+    # a font of glyphs of noise, whose picture, indexed and packed, is far past 4 KiB
+    python3 -c 'import random, sys; random.seed(7); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(4096)))' >noise.font
+    "$CELLFIT_SHEET" noise.font noise.png </dev/null
+    [ "$(stat -c %s noise.png)" -gt 8192 ] || return 1
     # a new picture, and one in place of an old picture, on a file system with no room
     for target in new.png old.png; do
         unshare -m sh -c 'mount -t tmpfs -o size=4k cellfit-test full &&
             { [ "$2" = new.png ] || cp old.png full/; } && "$1" "$3" "full/$2"; echo $? >status;
             ls -A full >listing-after; cat full/old.png >kept 2>/dev/null; true' sh \
-            "$CELLFIT_SHEET" "$target" "$SAMPLE" >stdout 2>stderr </dev/null
+            "$CELLFIT_SHEET" "$target" noise.font >stdout 2>stderr </dev/null
         status=$(cat status)
         expect 1 "cellfit-sheet: full/$target: No space left on device\n" || return 1
         if [ "$target" = new.png ]; then

@@ -23,7 +23,7 @@ command_line() {
     case $1 in
     cellfit) words=("$CELLFIT" "$SAMPLE" "$2" "${HEIGHT:-14}") ;;
     psf) words=("$CELLFIT_PSF" "$PSF_IN" "$2" "${HEIGHT:-14}") ;;
-    sheet) words=("$CELLFIT_SHEET" "$SAMPLE" "$2") ;;
+    sheet) words=("$CELLFIT_SHEET" "${SHEET_FONT:-$SAMPLE}" "$2") ;;
     esac
 }
 
@@ -372,6 +372,11 @@ CASES
     need_strace
     setup_outputs
     HEIGHT=32 # outputs of 8 KiB and more
+    # and a picture of as much: glyphs of noise, which its palette and packing leave large
+    python3 -c 'import random, sys; random.seed(7); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(4096)))' >noise.font
+    SHEET_FONT=$PWD/noise.font
+    "$CELLFIT_SHEET" "$SHEET_FONT" noise.png </dev/null
+    [ "$(stat -c %s noise.png)" -gt 8192 ] || return 1
     mkdir full
     # the fault, cellfit's message and the companions' reason
     while IFS='|' read -r fault message reason; do

@@ -16,8 +16,9 @@ suite=trixie
 # "NAME: reason" (none so far).
 unavailable=()
 # Tests whose measure is Debian 12's own: they run, and what they measure is printed, but
-# it does not fail the pass. "NAME: reason".
-measured=("sheet_cost: its floor is gzip -6 as Debian 12's gzip 1.12 runs it; Debian 13's gzip 1.13 compresses the same rows in about a fifth fewer instructions, while the zlib that cellfit-sheet's PNG writing uses costs what it did")
+# it does not fail the pass. "NAME: reason" (none so far: sheet_cost's floor is zlib's
+# own deflate, counted in-process, the same on both releases).
+measured=()
 
 # Inside the root: the checkout is /cellfit, a copy of the one outside.
 if [ "${1:-}" = --inside ]; then
