@@ -401,6 +401,10 @@ CASES
     [ "$(complete_words cellfit-psf --redraw --weight thin in out 24 | tr '\n' ' ')" = "24 24x48 " ] || return 1
     [ "$(complete_words cellfit-psf --re | tr '\n' ' ')" = "--redraw " ] || return 1
     complete_words cellfit-sheet --redraw 24 | grep -qx 24x48 || return 1
+    # --like, and the heights past it and its font
+    [ "$(complete_words cellfit-psf --li | tr '\n' ' ')" = "--like " ] || return 1
+    [ "$(complete_words cellfit-sheet --li | tr '\n' ' ')" = "--like " ] || return 1
+    [ "$(complete_words cellfit-psf --like Lat15-Fixed16 in out 12 | wc -l)" -eq 10 ] || return 1
     complete_words cellfit-psf -i --screen 38 | grep -qx 3840x2160 || return 1
     [ "$(complete_words cellfit-sheet --scale 2 | tr '\n' ' ')" = "2 " ]
     # cellfit-psf's heights go to 128, past a --scale and its value

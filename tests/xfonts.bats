@@ -245,6 +245,16 @@ s/^CHARSET_ENCODING "2"$/CHARSET_ENCODING "99"/;s/^ENCODING 65$/ENCODING 300/|an
 CASES
 }
 
+@test "an X font over 4 MiB is refused as any font is, plain or packed, and nothing written" {
+    small
+    { head -n 2 small.bdf; yes 'COMMENT padding past the bound a font file is read to' | head -n 80000; tail -n +3 small.bdf; } >big.bdf
+    gzip -c big.bdf >big.bdf.gz
+    for font in big.bdf big.bdf.gz; do
+        run_psf "$font" out.psf 9
+        expect 1 "cellfit-psf: $font: bigger than 4 MiB, packed or unpacked\n" && [ ! -e out.psf ] || return 1
+    done
+}
+
 @test "a PCF font cut short anywhere, or with a table moved past its end, is refused in one line" {
     need_bdftopcf
     small
