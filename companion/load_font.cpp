@@ -225,7 +225,8 @@ FontForm formOf(const FontFile& file, Headerless headerless) {
                    shownName(name, shown, sizeof shown),
                    isUnicodeFont(x) ? "Unicode" : "two bytes");
     case XChoiceProblem::LikeWithoutTable:
-        reportFailure(like->name, "no Unicode table: --like takes a font that has one");
+        reportFailure(like != nullptr ? like->name : name,
+                      "no Unicode table: --like takes a font that has one");
     case XChoiceProblem::TooBig:
         reportFailure(name, "too big a console font to make (over %zu MiB)", maxFontFileMiB);
     case XChoiceProblem::UnknownEncoding:
@@ -305,9 +306,9 @@ const LoadedFont* loadLikeFont(const char* typed, FontBuffer& buffer, LoadedFont
 // order, 33 of them blank, with a Unicode table from its encoding".
 void reportXFont(const LoadedFont& font, const char* packed) {
     const XOrigin& x = font.x;
-    char shown[quotedNameBytes];
     char made[quotedNameBytes + 32];
     if (x.like != nullptr) {
+        char shown[quotedNameBytes];
         (void)std::snprintf(made, sizeof made, "like %s", shownName(x.like, shown, sizeof shown));
     } else {
         (void)std::snprintf(made, sizeof made, "in its order");

@@ -50,10 +50,10 @@ LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& b
 LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer,
                        const LoadedFont* like = nullptr);
 
-// The console font of --like, looked for as loadPsfFont looks, into `font`: a PSF font with a
+// The console font of --like, looked for as loadPsfFont looks, into `like`: a PSF font with a
 // Unicode table, or the end of the run with why it is none. Null, and nothing read, where
 // `typed` is null, as without --like.
-const LoadedFont* loadLikeFont(const char* typed, FontBuffer& buffer, LoadedFont& font);
+const LoadedFont* loadLikeFont(const char* typed, FontBuffer& buffer, LoadedFont& like);
 
 // The line of an X font loaded: its form, glyphs, cell and charset, `packed` (", gzipped"),
 // and the console font it was made.

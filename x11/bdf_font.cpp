@@ -26,7 +26,8 @@ bool nextLine(BdfReader& reader) {
         return false;
     }
     reader.start = reader.next;
-    const auto* at = reinterpret_cast<const char*>(reader.bytes + reader.start);
+    const auto* at =
+        reinterpret_cast<const char*>(reader.bytes + reader.start); // NOLINT: the text's bytes
     const std::size_t left = reader.size - reader.start;
     const void* end = std::memchr(at, '\n', left);
     std::size_t length =

@@ -3,7 +3,9 @@
 #include "psf/unicode_table.h"
 #include "utf8/utf8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <strings.h>
 
@@ -133,13 +135,13 @@ const char knownOneByteEncodings[] = "ISO8859-1 to -11 and -13 to -16, KOI8-R, K
                                      "Microsoft-CP1251, Paratype-PT154 and ISO646.1991-IRV";
 
 const OneByteEncoding* oneByteEncodingOf(const XFont& font) {
-    for (const OneByteEncoding& encoding : oneByteEncodings) {
-        if (sameName(font.registry, encoding.registry) &&
-            sameName(font.encoding, encoding.encoding)) {
-            return &encoding;
-        }
-    }
-    return nullptr;
+    const OneByteEncoding* const end = std::end(oneByteEncodings);
+    const OneByteEncoding* found =
+        std::find_if(std::begin(oneByteEncodings), end, [&](const OneByteEncoding& encoding) {
+            return sameName(font.registry, encoding.registry) &&
+                   sameName(font.encoding, encoding.encoding);
+        });
+    return found == end ? nullptr : found;
 }
 
 bool isUnicodeFont(const XFont& font) {

@@ -75,7 +75,9 @@ XProblem findTable(XFont& font, std::uint32_t type, PcfTable& table, bool& found
     found = false;
     const std::uint32_t count = little32(font.bytes + 4);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char* entry = font.bytes + 8 + std::size_t{i} * 16;
+        // cppcheck-suppress redundantInitialization ; read at once: cppcheck takes malformed()
+        // for a write of font.bytes
+        const unsigned char* entry = &font.bytes[8 + std::size_t{i} * 16];
         if (little32(entry) != type) {
             continue;
         }
@@ -113,7 +115,8 @@ bool poolString(const XFont& font, std::size_t pool, std::size_t poolSize, std::
     if (offset >= poolSize) {
         return false;
     }
-    const auto* at = reinterpret_cast<const char*>(font.bytes + pool + offset);
+    const auto* at =
+        reinterpret_cast<const char*>(font.bytes + pool + offset); // NOLINT: the pool's bytes
     const void* end = std::memchr(at, '\0', poolSize - offset);
     if (end == nullptr) {
         return false;
@@ -214,8 +217,8 @@ bool glyphMetrics(const XFont& font, const PcfMetrics& metrics, std::size_t inde
     PcfTable at = metrics.table;
     if (metrics.compressed) {
         at.at += index * 5;
-        for (std::int32_t& value : values) {
-            value = std::int32_t{font.bytes[at.at++]} - 0x80;
+        for (std::size_t i = 0; i < 5; ++i) {
+            values[i] = static_cast<std::int32_t>(font.bytes[at.at + i]) - 0x80;
         }
     } else {
         at.at += index * 12;

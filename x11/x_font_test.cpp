@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,9 @@ Bytes smallPcf() {
     for (int i = 0; i < 4; ++i) {
         put32(bitmaps, 12);
     }
-    for (const unsigned char row :
-         {0x18, 0x24, 0x42, 0x7E, 0x42, 0x42, 0x7C, 0x42, 0x7C, 0x42, 0x42, 0x7C}) {
-        bitmaps.push_back(row);
-    }
+    const unsigned char rows[] = {0x18, 0x24, 0x42, 0x7E, 0x42, 0x42,
+                                  0x7C, 0x42, 0x7C, 0x42, 0x42, 0x7C};
+    bitmaps.insert(bitmaps.end(), std::begin(rows), std::end(rows));
 
     Bytes encodings;
     put32(encodings, 0);
