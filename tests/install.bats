@@ -179,13 +179,15 @@ boot_recipe() {
     require "console fonts (console-setup-linux)" test -f /usr/share/consolefonts/Lat15-Terminus16.psf.gz
     # The recipe, its lines joined, as the README gives it: sudo left out, as the test is
     # root.
-    # each of the section's recipes a file of its own, block1, block2...; the one that
-    # installs a font, or the one of the settings alone
+    # each of the section's blocks of commands a file of its own, block1, block2...; of the
+    # recipes among them, the one that installs a font, or the one of the settings alone
     sed -n "/^## $section/,/^## /p" "$SOURCE_DIR/README.md" |
         awk '/^```sh$/ { n++; on = 1; next } /^```$/ { on = 0 } on { print >("block" n) }'
     local lines=4 block own=
     [[ $name != /* ]] || { own=1 lines=2; }
     for block in block*; do
+        # a block of other commands, no recipe, is no candidate
+        grep -q 'setupcon --save' "$block" || continue
         if grep -q '^sudo install -D' "$block"; then [ -z "$own" ]; else [ -n "$own" ]; fi &&
             sed -e :a -e '/\\$/N; s/\\\n//; ta' "$block" >recipe
     done
