@@ -3,8 +3,6 @@
 #include "app/height_text.h"
 #include "app/messages.h"
 #include "app/write_font.h"
-#include "file/failure.h"
-#include "file/output_file.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
 #include "file/whole_io.h"
@@ -31,30 +29,30 @@ FontImage output;
 // says: its height would be a number of nothing, and its output garbage.
 void refuseOtherFormats(const char* infile, const unsigned char* bytes, std::size_t count) {
     if (isWholePsf(bytes, count)) {
-        failOn(Message::InputIsPsf, infile);
+        failName(Message::InputIsPsf, infile);
     }
     if (isGzipData(bytes, count)) {
-        failOn(Message::InputIsGzip, infile);
+        failName(Message::InputIsGzip, infile);
     }
 }
 
 void loadFont(const char* infile, FontImage& font) {
     const int handle = open(infile, O_RDONLY);
     if (handle < 0) {
-        failOn(Message::CannotOpen, infile);
+        failName(Message::CannotOpen, infile);
     }
     const ssize_t count = readFully(handle, font.bytes, inputCapacity);
     if (count < 0) {
-        failOn(Message::ReadError, infile);
+        failName(Message::ReadError, infile);
     }
     if (count == 0) {
-        failOn(Message::EmptyInput, infile);
+        failName(Message::EmptyInput, infile);
     }
     if (static_cast<std::size_t>(count) > maxInputBytes) {
-        failOn(Message::TooBigInput, infile);
+        failName(Message::TooBigInput, infile);
     }
     if (close(handle) != 0) {
-        failOn(Message::CannotClose, infile);
+        failName(Message::CannotClose, infile);
     }
     font.height = heightFromSize(static_cast<std::size_t>(count));
     refuseOtherFormats(infile, font.bytes, static_cast<std::size_t>(count));

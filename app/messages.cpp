@@ -1,7 +1,6 @@
 #include "app/messages.h"
 
 #include "file/failure.h"
-#include "overwrite/question.h"
 #include "quote/quoted_name.h"
 
 #include <cstdio>
@@ -43,8 +42,6 @@ const char* text(Message message) {
         return "New character height too big\n";
     case Message::HeightTooSmall:
         return "New character height too small\n";
-    case Message::OverwriteQuestion:
-        return overwriteQuestion;
     case Message::ProcessingTerminated:
         return "Processing terminated\n";
     case Message::CannotErase:
@@ -85,7 +82,7 @@ void fail(Message message) {
     endFailedRun(cellfitFailureStatus);
 }
 
-void failOn(Message message, const char* fileName) {
+void failName(Message message, const char* fileName) {
     sayName(message, fileName);
     endFailedRun(cellfitFailureStatus);
 }

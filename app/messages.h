@@ -16,7 +16,6 @@ enum class Message : unsigned char {
     InputHeight,
     HeightTooBig,
     HeightTooSmall,
-    OverwriteQuestion,
     ProcessingTerminated,
     CannotErase,
     CannotRecreate,
@@ -29,8 +28,13 @@ void say(Message message);
 void sayName(Message message, const char* fileName);
 void sayNumber(Message message, int number);
 
-// Prints the message and ends the run as every failed run ends (endFailedRun).
+// The exit status of every run that did not do its job: a failure, a wrong command line or
+// a no alike.
+constexpr int cellfitFailureStatus = 255;
+
+// Prints the message and ends the run as every failed run ends (endFailedRun), with
+// cellfitFailureStatus.
 [[noreturn]] void fail(Message message);
-[[noreturn]] void failOn(Message message, const char* fileName);
+[[noreturn]] void failName(Message message, const char* fileName);
 
 } // namespace cellfit

@@ -41,7 +41,7 @@ void writeFont(const char* outfile, bool exists, const FontImage& font) {
     ByteSpan bytes{font.bytes, fontBytes(font.height)};
     const OutputStep failed = writeOutput(outfile, exists, writeByteSpan, &bytes);
     if (failed != OutputStep::None) {
-        failOn(messageFor(failed, exists), outfile);
+        failName(messageFor(failed, exists), outfile);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "companion/cut_text.h"
 #include "companion/output.h"
 #include "companion/report.h"
+#include "companion/run.h"
 #include "companion/stream_names.h"
 #include "quote/quoted_name.h"
 
@@ -73,7 +74,7 @@ Comparison comparedFonts(const SheetOptions& options) {
     return Comparison{.sheet = comparisonSheet(old, font, top),
                       .oldName = oldFont.name,
                       .newName = newFont.name,
-                      .found = !options.aligned,
+                      .linedUpBest = !options.aligned,
                       .top = top,
                       .differing = differingPixels(old, font, top),
                       .bestTop = best,
@@ -89,9 +90,9 @@ void reportComparison(const char* name, const Comparison& comparison, const char
     describeLining(comparison, comparison.top, lining, sizeof lining);
     report(name, "%s%s%s%s%s", lost, from == nullptr ? "" : " from ",
            from == nullptr ? "" : shownName(from, fromName, sizeof fromName),
-           comparison.found && resized ? ", lined up where the fewest pixels differ: " : "",
-           comparison.found && resized ? lining : "");
-    if (!comparison.found && comparison.fewest < comparison.differing) {
+           comparison.linedUpBest && resized ? ", lined up where the fewest pixels differ: " : "",
+           comparison.linedUpBest && resized ? lining : "");
+    if (!comparison.linedUpBest && comparison.fewest < comparison.differing) {
         char best[64];
         describeLining(comparison, comparison.bestTop, best, sizeof best);
         warn(name, "lined up %s, %zu pixel%s differ%s; %s, only %zu", lining, comparison.differing,
@@ -105,7 +106,11 @@ int drawComparison(const SheetOptions& options) {
     const OutputTarget target = outputTarget(options.sheetName);
     refuseTerminal(target);
     const Comparison comparison = comparedFonts(options);
-    return writePicture(target, options.fontName, comparison.sheet, &comparison, options.quiet);
+    writePicture(target, options.fontName, comparison.sheet);
+    if (!options.quiet) {
+        reportComparison(target.name, comparison);
+    }
+    return finishRun();
 }
 
 } // namespace cellfit

@@ -15,7 +15,7 @@ struct Comparison {
     Sheet sheet;
     const char* oldName;
     const char* newName;
-    bool found;            // no --align: the lines at the top are the best match's
+    bool linedUpBest;      // no --align: lined up where the fewest pixels differ
     std::size_t top;       // the lines dropped or added at the top
     std::size_t differing; // the pixels that differ so
     std::size_t bestTop;   // where the fewest differ, and how many

@@ -1,6 +1,5 @@
 #include "cellfit-sheet/picture.h"
 
-#include "cellfit-sheet/comparison.h"
 #include "cellfit-sheet/fonts.h"
 #include "cellfit-sheet/options.h"
 #include "companion/output.h"
@@ -22,16 +21,11 @@ WriteFailure pictureFailure(const void* context) {
 
 } // namespace
 
-int writePicture(const OutputTarget& target, const char* fontName, const Sheet& sheet,
-                 const Comparison* comparison, bool quiet) {
+void writePicture(const OutputTarget& target, const char* fontName, const Sheet& sheet) {
     // An existing picture is replaced without a question, as a picture is made again at will.
     const bool exists = outputExists(target, Replacing::Always, fontName);
     PngOutput picture{.sheet = &sheet, .handle = -1, .drawn = false, .writeError = 0, .reason = {}};
     writeOrFail(target, exists, writePng, &picture, pictureFailure);
-    if (comparison != nullptr && !quiet) {
-        reportComparison(target.name, *comparison);
-    }
-    return finishRun();
 }
 
 // font sheet.png: every glyph of the font.
@@ -40,7 +34,8 @@ int drawPicture(const SheetOptions& options) {
     refuseTerminal(target);
     const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.like,
                                          options.scale, options.redraw);
-    return writePicture(target, options.fontName, plainSheet(font.glyphs), nullptr, options.quiet);
+    writePicture(target, options.fontName, plainSheet(font.glyphs));
+    return finishRun();
 }
 
 } // namespace cellfit

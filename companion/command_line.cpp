@@ -1,7 +1,7 @@
 #include "companion/command_line.h"
-#include "file/failure.h"
 
 #include "companion/report.h"
+#include "companion/run.h"
 #include "quote/quoted_name.h"
 
 #include <cstdarg>

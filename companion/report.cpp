@@ -1,5 +1,6 @@
 #include "companion/report.h"
 
+#include "companion/run.h"
 #include "companion/stream_names.h"
 #include "file/failure.h"
 #include "quote/quoted_name.h"

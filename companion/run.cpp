@@ -1,6 +1,5 @@
 #include "companion/run.h"
 
-#include "file/failure.h"
 #include "file/signals.h"
 #include "file/standard_streams.h"
 

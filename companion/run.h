@@ -5,6 +5,11 @@
 
 namespace cellfit {
 
+// The exit statuses of a run that did not do its job, a wrong command line told apart, as
+// Unix commands tell it.
+constexpr int companionFailureStatus = 1; // a failure, or a no to the question
+constexpr int companionUsageStatus = 2;   // a wrong command line
+
 // The run's start: closed standard streams opened on /dev/null, so that no message can
 // land in an output, and a file size limit made a write error rather than a kill. Ends the
 // run where that cannot be done.
