@@ -4,6 +4,7 @@
 #include "companion/height.h"
 #include "companion/report.h"
 #include "psf/line_drawing.h"
+#include "psf/resized_psf.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "companion/command_line.h"
 #include "companion/decimal.h"
 #include "companion/report.h"
+#include "psf/resized_psf.h"
 
 #include <cstdio>
 

@@ -12,6 +12,7 @@
 #include "fuzz/check.h"
 #include "fuzz/psf_table_oracle.h"
 #include "psf/psf_font.h"
+#include "psf/resized_psf.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "font/font_image.h"
 #include "psf/little_endian.h"
-#include "psf/unicode_table.h"
+#include "psf/psf_layout.h"
 #include "utf8/utf8.h"
 
 #include <cstdint>
@@ -11,40 +11,6 @@
 
 namespace cellfit {
 namespace {
-
-constexpr unsigned char psf1Magic[] = {0x36, 0x04};
-constexpr unsigned char psf2Magic[] = {0x72, 0xb5, 0x4a, 0x86};
-
-constexpr std::size_t psf1HeaderBytes = 4;
-constexpr unsigned psf1Has512 = 0x01;
-constexpr unsigned psf1HasTable = 0x02;
-constexpr unsigned psf1HasSequences = 0x04;
-constexpr std::size_t psf1Width = 8;
-
-constexpr std::size_t psf2HeaderBytes = 32;
-constexpr std::uint32_t psf2HasTable = 0x01;
-
-// The PSF2 header's 32-bit little-endian numbers, by their offset in it.
-enum class Psf2Field : std::size_t {
-    Version = 4,
-    HeaderSize = 8,
-    Flags = 12,
-    Length = 16,
-    CharSize = 20,
-    Height = 24,
-    Width = 28,
-};
-
-std::uint32_t fieldOf(const unsigned char* header, Psf2Field field) {
-    return little32(header + static_cast<std::size_t>(field));
-}
-
-void putField(unsigned char* header, Psf2Field field, std::size_t value) {
-    unsigned char* bytes = header + static_cast<std::size_t>(field);
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<unsigned char>(value >> (8U * static_cast<unsigned>(i)));
-    }
-}
 
 bool startsWith(const unsigned char* bytes, std::size_t size, const unsigned char* magic,
                 std::size_t magicBytes) {
@@ -119,10 +85,6 @@ std::size_t psf1TableInUtf8(const unsigned char* table, std::size_t bytes, unsig
         }
     }
     return length;
-}
-
-bool becomesPsf2(const PsfFont& font, std::size_t newWidth) {
-    return resizedVersion(font, newWidth) != font.version;
 }
 
 } // namespace
@@ -221,10 +183,6 @@ void writePsf(const PsfFont& font, std::size_t newHeight, std::size_t topLines,
     std::memcpy(glyphs + font.glyphs * newHeight * font.lineBytes, font.rest, font.restBytes);
 }
 
-} // namespace cellfit
-
-namespace cellfit {
-
 void writePsf2Header(std::size_t glyphs, std::size_t width, std::size_t height, bool hasTable,
                      unsigned char* output) {
     static_assert(plainPsf2HeaderBytes == psf2HeaderBytes);
@@ -246,45 +204,6 @@ std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output) {
         std::memcpy(output, font.rest, font.tableBytes);
     }
     return font.tableBytes;
-}
-
-PsfVersion resizedVersion(const PsfFont& font, std::size_t newWidth) {
-    return font.version == PsfVersion::Psf1 && newWidth == font.width ? PsfVersion::Psf1
-                                                                      : PsfVersion::Psf2;
-}
-
-std::size_t resizedPsfBytes(const PsfFont& font, std::size_t newWidth, std::size_t newHeight) {
-    const std::size_t glyphBytes = font.glyphs * newHeight * ((newWidth + 7) / 8);
-    if (!becomesPsf2(font, newWidth)) {
-        return font.headerBytes + glyphBytes + font.restBytes;
-    }
-    const std::size_t table = psf1TableInUtf8(font.rest, font.tableBytes, nullptr);
-    return psf2HeaderBytes + glyphBytes + table + (font.restBytes - font.tableBytes);
-}
-
-unsigned char* writeResizedPsf(const PsfFont& font, std::size_t newWidth, std::size_t newHeight,
-                               unsigned char* output) {
-    const std::size_t lineBytes = (newWidth + 7) / 8;
-    const std::size_t glyphBytes = font.glyphs * newHeight * lineBytes;
-    if (becomesPsf2(font, newWidth)) {
-        writePsf2Header(font.glyphs, newWidth, newHeight, font.hasTable, output);
-        unsigned char* glyphs = output + plainPsf2HeaderBytes;
-        unsigned char* rest = glyphs + glyphBytes;
-        rest += tableAsPsf2(font, rest);
-        std::memcpy(rest, font.rest + font.tableBytes, font.restBytes - font.tableBytes);
-        return glyphs;
-    }
-    std::memcpy(output, font.header, font.headerBytes);
-    if (font.version == PsfVersion::Psf1) {
-        output[3] = static_cast<unsigned char>(newHeight);
-    } else {
-        putField(output, Psf2Field::CharSize, newHeight * lineBytes);
-        putField(output, Psf2Field::Height, newHeight);
-        putField(output, Psf2Field::Width, newWidth);
-    }
-    unsigned char* glyphs = output + font.headerBytes;
-    std::memcpy(glyphs + glyphBytes, font.rest, font.restBytes);
-    return glyphs;
 }
 
 } // namespace cellfit

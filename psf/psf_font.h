@@ -4,6 +4,7 @@
 
 #include "font/font_image.h"
 #include "font/scale.h"
+#include "psf/psf_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@ namespace cellfit {
 constexpr auto minPsfHeight = static_cast<std::size_t>(minNewHeight);
 constexpr std::size_t maxPsfHeight = 128;
 constexpr std::size_t maxPsfWidth = 64;
-
-enum class PsfVersion : unsigned char { Psf1, Psf2 };
 
 // A PSF font, laid over the bytes it was read from.
 struct PsfFont {
@@ -86,21 +85,5 @@ void writePsf2Header(std::size_t glyphs, std::size_t width, std::size_t height, 
 // The font's Unicode table as a PSF2 font holds it, into `output` when it is not null (a
 // PSF2 font's byte for byte, a PSF1 font's in UTF-8, entry for entry); gives its length.
 std::size_t tableAsPsf2(const PsfFont& font, unsigned char* output);
-
-// The version `font` is written as in cells `newWidth` wide: PSF1 stays PSF1 while it keeps
-// its width; anything else is PSF2.
-PsfVersion resizedVersion(const PsfFont& font, std::size_t newWidth);
-
-// The size of `font` in cells of newWidth x newHeight.
-std::size_t resizedPsfBytes(const PsfFont& font, std::size_t newWidth, std::size_t newHeight);
-
-// Writes `font` in cells of newWidth x newHeight into `output` (resizedPsfBytes long), all
-// but the glyphs, and gives where they go, for the caller to draw them there. A font that
-// stays in its version keeps its header but for the sizes, and its Unicode table and all
-// after it byte for byte; a PSF1 font written as PSF2 gets a plain PSF2 header and its table
-// in UTF-8, entry for entry, each code point and sequence as it was, then whatever followed
-// the table.
-unsigned char* writeResizedPsf(const PsfFont& font, std::size_t newWidth, std::size_t newHeight,
-                               unsigned char* output);
 
 } // namespace cellfit

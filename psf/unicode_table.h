@@ -3,28 +3,12 @@
 #pragma once
 
 #include "psf/psf_font.h"
+#include "psf/psf_layout.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace cellfit {
-
-// The markers of the table: each glyph's entry is code points, then sequences each begun by
-// a sequence start, then the entry's end. PSF1 writes them as 16-bit values, PSF2 as bytes
-// amid its UTF-8.
-constexpr std::uint32_t psf1EntryEnd = 0xFFFF;
-constexpr std::uint32_t psf1SequenceStart = 0xFFFE;
-constexpr unsigned char psf2EntryEnd = 0xFF;
-constexpr unsigned char psf2SequenceStart = 0xFE;
-
-// The length of the entry at `entry`, its end marker included; 0 when `end` comes first.
-std::size_t wholeEntryLength(PsfVersion version, const unsigned char* entry,
-                             const unsigned char* end);
-
-// The length of a whole table of `glyphs` entries at `table`, `size` bytes long, into
-// `length`; false when the bytes end before its last entry does.
-bool unicodeTableLength(PsfVersion version, const unsigned char* table, std::size_t size,
-                        std::size_t glyphs, std::size_t& length);
 
 // The length of the entry at `entry`, its end marker included, within `end`: all that is
 // left when its end marker is not.
