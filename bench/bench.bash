@@ -15,14 +15,19 @@ instructions() {
         >/dev/null </dev/null | sed -n 's/.*I *refs: *//p' | tr -d ,
 }
 
-# without_libstdcxx BINARY: fails where BINARY needs libstdc++, whose symbols its start-up
-# would bind at a cost of more than a tenth of a conversion's floor; a companion needs the C
-# library and its format libraries alone.
-without_libstdcxx() {
-    local needed
-    needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-    echo "$bench: $(basename "$1") needs $needed"
-    case " $needed" in
-    *" libstdc++"*) echo "$bench: $(basename "$1") must not need libstdc++" >&2; return 1 ;;
-    esac
+# only_libraries BINARY LIBRARY...: fails where BINARY needs a shared library besides those
+# named. Each one more is loaded, relocated and bound at every start (libstdc++'s binding
+# alone costs more than a tenth of a conversion's floor); a companion needs the C library
+# and its format libraries alone.
+only_libraries() {
+    local binary=$1 needed library
+    shift
+    needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+    echo "$bench: $(basename "$binary") needs $needed"
+    for library in $needed; do
+        case " $* " in
+        *" $library "*) ;;
+        *) echo "$bench: $(basename "$binary") must not need $library" >&2; return 1 ;;
+        esac
+    done
 }

@@ -39,7 +39,7 @@ floor=$((unpack + pack))
 ratio=$(awk -v a="$conversion" -v b="$floor" 'BEGIN { printf "%.3f", a / b }')
 echo "psf-cost: $(basename "$font") to 14 lines, gzipped: cellfit-psf $conversion instructions;" \
     "gzip -dc $unpack + gzip -9n $pack = $floor: ratio $ratio (limit 1)"
-without_libstdcxx "$cellfit_psf" || exit 1
+only_libraries "$cellfit_psf" libc.so.6 libz.so.1 || exit 1
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || { echo "psf-cost: over the limit" >&2; exit 1; }
 
 # --redraw beside --scale: the same font, the same cell, into the same plain file

@@ -22,7 +22,7 @@ command -v xz >/dev/null || missing "xz (xz-utils)"
 command -v readelf >/dev/null || missing "readelf (binutils)"
 command -v cc >/dev/null || missing "a C compiler, which builds the deflate of the rows"
 font=$(realpath "$font")
-without_libstdcxx "$cellfit_sheet" || exit 1
+only_libraries "$cellfit_sheet" libc.so.6 libz.so.1 libpng16.so.16 || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

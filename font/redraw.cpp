@@ -398,6 +398,15 @@ void countRunsAcross(const Grid& glyph, std::size_t longest, std::size_t* count)
     }
 }
 
+// The pixels lit in `bits`. Not std::popcount: without the processor's instruction the
+// compiler calls libgcc_s for it, a library more to load at every start.
+std::size_t litCount(std::uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555U);
+    bits = (bits & 0x3333333333333333U) + ((bits >> 2) & 0x3333333333333333U);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fU;
+    return static_cast<std::size_t>((bits * 0x0101010101010101U) >> 56);
+}
+
 // The same down the columns: every column at once, the runs of each length that end on a
 // line found as the lines above it that are all lit there.
 void countRunsDown(const Grid& glyph, std::size_t longest, std::size_t* count) {
@@ -410,7 +419,7 @@ void countRunsDown(const Grid& glyph, std::size_t longest, std::size_t* count) {
                 break;
             }
             const std::uint64_t above = y >= length ? glyph.line[y - length] : 0;
-            count[length] += static_cast<std::size_t>(std::popcount(through & ~above));
+            count[length] += litCount(through & ~above);
         }
     }
 }
