@@ -77,6 +77,10 @@ PICTURE_COLUMNS = 46
 # (doubled, then grown), a 32x64 and a 64x128; each loaded on every console, or refused as
 # cellfit-psf warned.
 HIGH_FONTS = [(2, 64), (4, 64), (8, 128)]
+# And Terminus 16 redrawn as 12x24, as the README has it for a 2560x1440 screen. (Its 24x48
+# for a 4K one loads on Linux 6.12's framebuffer console, but that kernel hands no glyph 17 to
+# 24 pixels wide back to KDFONTOP, which this test reads the font back with.)
+REDRAWN_FONTS = [("Lat15-Terminus16.psf.gz", "12x24")]
 SKIP = 77
 COLUMNS = 80
 CELL_WIDTH = 9  # VGA text mode: 8 pixels of glyph and one of gap
@@ -516,6 +520,11 @@ def main(cache, work, cellfit, cellfit_psf, sample, pictures=None):
         name = f"Lat15-Terminus16-{8 * scale}x{height}.psf"
         high_fonts[name] = convert(cellfit_psf, os.path.join(consolefonts, "Lat15-Terminus16.psf.gz"), height,
                                    f"high-{name}", "--scale", str(scale))
+    # Terminus redrawn, not scaled
+    for source, cell in REDRAWN_FONTS:
+        name = f"{source.replace('.psf.gz', '')}-redrawn-{cell}.psf"
+        high_fonts[name] = convert(cellfit_psf, os.path.join(consolefonts, source), cell, f"high-{name}",
+                                   "--redraw")
     # what the newer kernel and setfont take that the older refuse, and what all refuse
     framebuffer_fonts["psf2-w33-14.psf"] = fonts["psf2-w33-14.psf"]
     with open(os.path.join(fixtures, "psf2-w65.psf"), "wb") as f:
