@@ -3,6 +3,7 @@
 #include "companion/height.h"
 #include "companion/redraw_font.h"
 #include "companion/scale_font.h"
+#include "companion/screen_size.h"
 
 namespace cellfit {
 namespace {

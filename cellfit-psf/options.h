@@ -2,8 +2,8 @@
 // whole run.
 #pragma once
 
-#include "cellfit-psf/screen.h"
 #include "companion/font_file.h"
+#include "companion/screen_size.h"
 #include "font/alignment.h"
 #include "font/redraw.h"
 #include "font/scale.h"

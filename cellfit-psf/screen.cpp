@@ -4,7 +4,6 @@
 #include "cellfit-psf/running_system.h"
 #include "companion/command_line.h"
 #include "companion/cut_text.h"
-#include "companion/decimal.h"
 #include "companion/report.h"
 #include "font/scale.h"
 #include "font/screen_fit.h"
@@ -20,18 +19,6 @@
 
 namespace cellfit {
 namespace {
-
-// No screen has more pixels a side than this; a number past it is no screen's.
-constexpr std::size_t maxScreenSide = 65535;
-
-constexpr DecimalRule side{.least = 1, .most = maxScreenSide, .overflow = Overflow::Refuse};
-
-bool parseScreen(const char* text, char between, ScreenSize& screen) {
-    const char* at = text;
-    return readDecimal(at, side, screen.width) && *at++ == between &&
-           readDecimal(at, side, screen.height) &&
-           (*at == '\0' || (between == ',' && at[0] == '\n' && at[1] == '\0'));
-}
 
 // A virtual console of the Linux console: a tty of major 4, minors 1 to 63.
 bool isVirtualConsole(int fd) {
@@ -289,15 +276,6 @@ void describeSuggestion(const Suggestion& row, ScreenSize screen, const RunningS
 
 } // namespace
 
-ScreenSize readScreen(const char* text) {
-    ScreenSize screen{0, 0};
-    if (!parseScreen(text, 'x', screen)) {
-        argumentError(text, "--screen must be WIDTHxHEIGHT in pixels, each from 1 to %zu",
-                      maxScreenSide);
-    }
-    return screen;
-}
-
 ScreenSize consoleScreen(const char* sysfsSize) {
     ScreenSize screen{0, 0};
     if (!isVirtualConsole(STDERR_FILENO) && !isVirtualConsole(STDIN_FILENO)) {
@@ -314,7 +292,7 @@ ScreenSize consoleScreen(const char* sysfsSize) {
         return screen;
     }
     text[got] = '\0';
-    return parseScreen(text, ',', screen) ? screen : ScreenSize{0, 0};
+    return parseScreenSize(text, ',', screen) ? screen : ScreenSize{0, 0};
 }
 
 void reportScreen(const LoadedFont& font, Scale runScale, ScreenSize screen,

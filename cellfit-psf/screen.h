@@ -3,20 +3,13 @@
 #pragma once
 
 #include "companion/load_font.h"
+#include "companion/screen_size.h"
 #include "font/scale.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace cellfit {
-
-struct ScreenSize {
-    std::size_t width; // 0: no screen
-    std::size_t height;
-};
-
-// The screen `text` names, WIDTHxHEIGHT in pixels; anything else is a usage error.
-ScreenSize readScreen(const char* text);
 
 // The screen of the framebuffer console that standard error or input is, from the size
 // sysfs tells at `sysfsSize` ("1920,1080"); no screen (width 0) on any other terminal or

@@ -14,6 +14,8 @@ namespace {
 constexpr DecimalRule factor{
     .least = 1, .most = maxScale, .overflow = Overflow::Refuse, .digits = 1};
 
+} // namespace
+
 bool parseScale(const char* text, Scale& scale) {
     const char* at = text;
     if (!readDecimal(at, factor, scale.across)) {
@@ -25,8 +27,6 @@ bool parseScale(const char* text, Scale& scale) {
     }
     return *at++ == 'x' && parseDecimal(at, factor, scale.down);
 }
-
-} // namespace
 
 Scale readScale(const char* text) {
     Scale scale{1, 1};

@@ -7,8 +7,11 @@
 
 namespace cellfit {
 
-// The scale `text` names: N for N x N, or XxY, each a digit from 1 to maxScale; anything
-// else is a usage error.
+// Reads `text` into `scale`: N for N x N, or XxY, each a digit from 1 to maxScale; false
+// for anything else.
+bool parseScale(const char* text, Scale& scale);
+
+// parseScale, where anything else is a usage error.
 Scale readScale(const char* text);
 
 // `font` scaled into `buffer` (maxFontFileBytes), where it stays: a PSF font as
