@@ -10,6 +10,12 @@ constexpr DecimalRule refused{.least = 1, .most = 65535, .overflow = Overflow::R
 constexpr DecimalRule saturated{.least = 0, .most = 1000000, .overflow = Overflow::Saturate};
 constexpr DecimalRule oneDigit{.least = 1, .most = 8, .overflow = Overflow::Refuse, .digits = 1};
 constexpr DecimalRule wholeRange{.least = 0, .most = SIZE_MAX, .overflow = Overflow::Refuse};
+// The largest std::size_t and the numbers just past it, as text, for 64 bits and for 32.
+constexpr bool wideSize = SIZE_MAX > UINT32_MAX;
+constexpr const char* sizeMax = wideSize ? "18446744073709551615" : "4294967295";
+constexpr const char* justPastSizeMax = wideSize ? "18446744073709551616" : "4294967296";
+constexpr const char* pastSizeMax = wideSize ? "18446744073709551620" : "4294967300";
+constexpr std::size_t sizeMaxDigits = wideSize ? 20 : 10;
 
 TEST(ReadDecimal, ReadsTheDigitsWithinTheRuleAndLeavesTheRest) {
     const struct {
@@ -45,9 +51,9 @@ TEST(ReadDecimal, ReadsTheDigitsWithinTheRuleAndLeavesTheRest) {
         {"9", oneDigit, false, 0, 0},
         {"0", oneDigit, false, 0, 0},
         {"08", oneDigit, false, 0, 0},
-        {"18446744073709551615", wholeRange, true, SIZE_MAX, 20},
-        {"18446744073709551616", wholeRange, false, 0, 0},
-        {"18446744073709551620", wholeRange, false, 0, 0},
+        {sizeMax, wholeRange, true, SIZE_MAX, sizeMaxDigits},
+        {justPastSizeMax, wholeRange, false, 0, 0},
+        {pastSizeMax, wholeRange, false, 0, 0},
     };
     for (const auto& each : cases) {
         const char* at = each.text;

@@ -172,8 +172,14 @@ bool libraryLoadedOnceUnpacked(Packing packing) {
 
 // The library a message names for a packing is the one that unpacks it: in a process of its
 // own (the test program started afresh), which has loaded no other packing's library,
-// it is loaded once the data has been unpacked.
+// it is loaded once the data has been unpacked. Under an emulator, which cannot start the
+// program afresh, the process is this one, which ctest runs for this case alone.
 TEST_P(EachPacking, TheLibraryNamedIsTheOneItIsUnpackedBy) {
+    if (std::getenv("CELLFIT_TEST_EMULATED") != nullptr) {
+        EXPECT_TRUE(libraryLoadedOnceUnpacked(GetParam()))
+            << libraryOf(GetParam()) << " is not loaded once its data is unpacked";
+        return;
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(libraryLoadedOnceUnpacked(GetParam()) ? 0 : 1),
                 testing::ExitedWithCode(0), "")
