@@ -160,10 +160,15 @@ bool unnamedUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// Makes the file unnamed where that is asked for and the file system can, else under a
-// temporary name.
-bool createFile(NewFile& file, bool unnamed) {
-    if (unnamed) {
+// How the file is made first.
+enum class Creation : unsigned char {
+    Unnamed,   // unnamed (O_TMPFILE) where the file system can, else under a temporary name
+    Temporary, // under a temporary name
+};
+
+// Makes the file as `creation` says.
+bool createFile(NewFile& file, Creation creation) {
+    if (creation == Creation::Unnamed) {
         file.handle =
             openat(file.directory, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, plainCreateMode);
         if (file.handle >= 0) {
@@ -273,8 +278,8 @@ OutputStep name(NewFile& file) {
 
 // Makes the file, writes the whole output into it and names it: the step that failed, or
 // None.
-OutputStep make(NewFile& file, bool unnamed, OutputWriter writer, void* context) {
-    if (!createFile(file, unnamed)) {
+OutputStep make(NewFile& file, Creation creation, OutputWriter writer, void* context) {
+    if (!createFile(file, creation)) {
         return OutputStep::Create;
     }
     // before a byte is in it, so that not even a temporary name shows the new output to
@@ -296,8 +301,15 @@ bool flushUnsupported(int error) {
 }
 
 OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, void* context) {
-    NewFile file{NewFileState::Closed, -1, true, -1, replacing, OldFile::None, {},
-                 lastComponent(path),  {}};
+    NewFile file{.state = NewFileState::Closed,
+                 .directory = -1,
+                 .directorySyncs = true,
+                 .handle = -1,
+                 .replacing = replacing,
+                 .old = OldFile::None,
+                 .oldStatus = {},
+                 .name = lastComponent(path),
+                 .temporary = {}};
     if (!openDirectory(path, file)) {
         return OutputStep::Directory;
     }
@@ -309,7 +321,7 @@ OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, v
             return giveUp(OutputStep::Permissions, file);
         }
     }
-    OutputStep made = make(file, true, writer, context);
+    OutputStep made = make(file, Creation::Unnamed, writer, context);
     if ((made == OutputStep::Create || made == OutputStep::Publish) &&
         file.state == NewFileState::Unnamed && linkUnreachable(errno)) {
         // Neither way of linking reaches the file (a refusal of the old file's permissions
@@ -318,7 +330,7 @@ OutputStep writeNewFile(const char* path, bool replacing, OutputWriter writer, v
         (void)close(file.handle);
         file.handle = -1;
         file.state = NewFileState::Closed;
-        made = make(file, false, writer, context);
+        made = make(file, Creation::Temporary, writer, context);
     }
     if (made != OutputStep::None) {
         return giveUp(made, file);
