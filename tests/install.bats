@@ -165,14 +165,12 @@ sys.exit(1 if wide else 0)' rendered || { echo "$page: lines wider than 80"; ret
     [ "$(stat -c %s out.font)" = $((256 * 14)) ]
 }
 
-# boot_recipe SECTION FONT HEIGHT ARGUMENTS...: the setupcon recipe of the README's
-# SECTION, run as written in a scratch root, and the boot after it: every load is of the
-# FONT it installs, which must be what cellfit-psf ARGUMENTS (options and the font) write at
-# HEIGHT. A FONT that is a path, of a font Debian installs, is one the section's recipe of
-# setupcon's settings alone loads (no HEIGHT, no ARGUMENTS).
-boot_recipe() {
-    local section=$1 name=$2 height=${3:-}
-    shift $(($# < 3 ? $# : 3))
+# recipe_in_scratch SECTION FONT: recipe.sh, the setupcon recipe of the README's SECTION
+# that installs FONT (for a FONT that is a path, the one of setupcon's settings alone), and
+# scratch.sh, which runs it in a scratch root as a new Debian 12 or 13 has it: whatever
+# follows in scratch.sh runs there too, after it.
+recipe_in_scratch() {
+    local section=$1 name=$2
     need_tmpfs
     require "setupcon (console-setup)" command -v setupcon
     require "console-setup's boot scripts" test -x /lib/console-setup/console-setup.sh
@@ -206,8 +204,7 @@ boot_recipe() {
     done
     # A scratch /usr/local, /etc/default, /etc/console-setup and /run, as a new Debian 12
     # or 13 has them: no consolefonts directory, console-setup's own settings, the keyboard's
-    # settings and the cache as they are here; then the recipe, and the boot: udev's rule
-    # for a console, then console-setup.service's command, each as the system has it.
+    # settings and the cache as they are here; then the recipe.
     cat >scratch.sh <<'SH'
 set -e
 for node in /dev/console /dev/tty /dev/tty[0-9]* /dev/vcs*; do
@@ -239,10 +236,27 @@ VIDEOMODE=
 # The following is an example how to use a braille font
 # FONT='lat9w-08.psf.gz brl-8x8.psf'
 CFG
+system_path=$PATH
 PATH=$PWD/stubs:$PATH
 # a second apart, so that the cache is newer than the settings, as on a real system
 touch -d '-1 min' /etc/default/console-setup /etc/default/keyboard 2>/dev/null || true
 sh -e recipe.sh 2>setupcon-said
+SH
+}
+
+# boot_recipe SECTION FONT HEIGHT ARGUMENTS...: the setupcon recipe of the README's
+# SECTION, run as written in a scratch root, and the boot after it: every load is of the
+# FONT it installs, which must be what cellfit-psf ARGUMENTS (options and the font) write at
+# HEIGHT. A FONT that is a path, of a font Debian installs, is one the section's recipe of
+# setupcon's settings alone loads (no HEIGHT, no ARGUMENTS).
+boot_recipe() {
+    local section=$1 name=$2 height=${3:-} own=
+    shift $(($# < 3 ? $# : 3))
+    [[ $name != /* ]] || own=1
+    recipe_in_scratch "$section" "$name" || return 1
+    # The boot after it: udev's rule for a console, then console-setup.service's command,
+    # each as the system has it.
+    cat >>scratch.sh <<'SH'
 touch -d '-1 min' /etc/default/console-setup
 setupcon -f --print-commands-only >now
 [ -n "$OWN" ] || cp /usr/local/share/consolefonts/FONT installed.psf.gz
@@ -305,6 +319,71 @@ SH
 
 @test "the README's recipe for Debian's own 16x32 font works as written, and every load at boot is of it" {
     boot_recipe "On high-resolution screens" /usr/share/consolefonts/Lat15-Terminus32x16.psf.gz
+}
+
+@test "early boot: after the README's boot recipe, KEYMAP=y puts the keyboard's map into the initramfs, and no font" {
+    require "update-initramfs (initramfs-tools)" command -v update-initramfs
+    require "unmkinitramfs (initramfs-tools)" command -v unmkinitramfs
+    require "an overlay file system" grep -qw overlay /proc/filesystems
+    recipe_in_scratch "Using a new font at boot" Lat15-Cut14.psf.gz || return 1
+    # Then an initramfs made as update-initramfs makes it at an upgrade, with initramfs.conf as
+    # installed (KEYMAP=n), and again after KEYMAP=y and update-initramfs -u: a scratch /boot
+    # with a kernel of no modules, its modules' directory in an overlay of the system's
+    # libraries, and a scratch /etc/initramfs-tools, /var/tmp and /etc/initramfs (its
+    # post-update hooks, a boot loader's, are not run).
+    cat >>scratch.sh <<'SH'
+setupcon -f --print-commands-only >now
+PATH=$system_path
+cp /usr/local/share/consolefonts/Lat15-Cut14.psf.gz installed.psf.gz
+version=6.1.0-0-scratch
+lib=$(readlink -f /lib)
+mkdir overlay
+mount -t tmpfs scratch overlay
+mkdir overlay/upper overlay/work
+mount -t overlay scratch -o "lowerdir=$lib,upperdir=$PWD/overlay/upper,workdir=$PWD/overlay/work" "$lib"
+mkdir -p "/lib/modules/$version"
+cp -a /etc/initramfs-tools initramfs-tools
+mount -t tmpfs scratch /etc/initramfs-tools
+cp -a initramfs-tools/. /etc/initramfs-tools/
+sed -i 's/^KEYMAP=.*/KEYMAP=n/' /etc/initramfs-tools/initramfs.conf
+mount -t tmpfs scratch /boot
+mount -t tmpfs scratch /var/tmp
+[ ! -d /etc/initramfs ] || mount -t tmpfs scratch /etc/initramfs
+: >"/boot/vmlinuz-$version"
+printf 'CONFIG_RD_GZIP=y\nCONFIG_RD_ZSTD=y\n' >"/boot/config-$version"
+update-initramfs -c -k "$version"
+unmkinitramfs "/boot/initrd.img-$version" without
+sed -i 's/^KEYMAP=.*/KEYMAP=y/' /etc/initramfs-tools/initramfs.conf
+update-initramfs -u
+unmkinitramfs "/boot/initrd.img-$version" with
+SH
+    status=0
+    unshare -m sh scratch.sh </dev/null >output 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat output; return 1; }
+    # the recipe's font is the one setupcon's settings load
+    grep -q "^setfont .*'/usr/local/share/consolefonts/Lat15-Cut14.psf.gz'" now || { cat now; return 1; }
+    zcat installed.psf.gz >installed.psf
+    local made root
+    for made in without with; do
+        root=$made
+        [ ! -d "$made/main" ] || root=$made/main
+        # the early scripts run setupcon where the initramfs has it
+        grep -qx '/scripts/init-top/keymap "$@"' "$root/scripts/init-top/ORDER" || return 1
+        grep -q '^[[:space:]]*/bin/setupcon$' "$root/scripts/init-top/keymap" || return 1
+        # no font: neither the font the recipe installed, packed or not, nor a load of one
+        find "$made" -type f -size "$(stat -c %s installed.psf)c" -exec cmp -s installed.psf {} \; -print -o \
+            -type f -size "$(stat -c %s installed.psf.gz)c" -exec cmp -s installed.psf.gz {} \; -print >held
+        [ ! -s held ] || { cat held; return 1; }
+        [ -z "$(find "$made" -name '*.psf*')" ] || return 1
+        ! grep -rs setfont "$root/bin/setupcon" "$root/scripts" || return 1
+    done
+    # KEYMAP=n: no setupcon at all; KEYMAP=y: one that loads the keyboard's map it holds
+    [ ! -e without/bin/setupcon ] && [ ! -e without/main/bin/setupcon ] || return 1
+    root=with
+    [ ! -d with/main ] || root=with/main
+    grep "^loadkeys '/etc/console-setup/[^']*'" "$root/bin/setupcon" >keymap || { cat "$root/bin/setupcon"; return 1; }
+    map=$(sed "s/^loadkeys '\([^']*\)'.*/\1/" keymap)
+    [ -s "$root$map" ]
 }
 
 @test "the README's recipe for an X font at boot works as written, and every load at boot is of it" {

@@ -94,9 +94,9 @@ mirror=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(LABEL)' |
 packages=(build-essential cmake g++ gcc make clang-19 libgtest-dev googletest libpng-dev bats python3 strace
     util-linux valgrind groff-base man-db dpkg-dev binutils coreutils acl file git lintian
     devscripts zlib1g-dev console-setup-linux kbd console-data tmux console-setup bzip2 xz-utils
-    zstd libbz2-dev liblzma-dev libzstd-dev debhelper fakeroot autopkgtest fuse3 libfuse3-dev
-    pkg-config xfsprogs btrfs-progs e2fsprogs qemu-system-x86 busybox-static passwd locales
-    ca-certificates xfonts-terminus xfonts-base xfonts-utils pcf2bdf)
+    initramfs-tools zstd libbz2-dev liblzma-dev libzstd-dev debhelper fakeroot autopkgtest fuse3
+    libfuse3-dev pkg-config xfsprogs btrfs-progs e2fsprogs qemu-system-x86 busybox-static passwd
+    locales ca-certificates xfonts-terminus xfonts-base xfonts-utils pcf2bdf)
 recipe="$suite $mirror ${packages[*]}"
 if [ ! -f "$target/.cellfit-recipe" ] || [ "$(cat "$target/.cellfit-recipe")" != "$recipe" ]; then
     echo "debian13-test: making a $suite root from $mirror" >&2
