@@ -155,10 +155,13 @@ traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace)
 
 # dry_run COMMAND...: runs the command (cellfit, or what starts it) once under strace, with
 # standard input from $answers, and keeps the trace (with file names behind descriptors) in
-# the file trace, so that a fault can then be aimed at one system call.
+# the file trace, so that a fault can then be aimed at one system call. Each call's number
+# is kept apart in $BASE/numbered-trace, for ordinal.
 dry_run() {
-    "${traced[@]}" -y -o trace -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat \
+    "${traced[@]}" -n -y -o "$BASE/numbered-trace" \
+        -e trace=openat,write,fsync,syncfs,close,renameat,renameat2,linkat,unlinkat \
         "${refused[@]}" "$@" <"${answers:-/dev/null}" >/dev/null 2>&1
+    sed -E 's/^\[ *[0-9]+\] //' "$BASE/numbered-trace" >trace
 }
 
 # The calls of the last dry run that make the output, flush it, publish it, flush its
@@ -180,13 +183,16 @@ refuse_unnamed() {
 }
 refused=()
 
-# ordinal CALL PATTERN: which call of CALL is the first at or after the line of the trace
-# that matches PATTERN.
+# ordinal CALL PATTERN: which call of CALL is the first at or after the line of the last
+# dry run's trace that matches PATTERN. strace's `when` counts the calls of each
+# architecture apart: an i386 command started by an amd64 one (setpriv) makes its calls
+# under numbers of its own, and the starter's calls of the same name do not count.
 ordinal() {
     awk -v call="$1(" -v pattern="$2" '
-        index($0, call) == 1 { count++ }
-        $0 ~ pattern { armed = 1 }
-        armed && index($0, call) == 1 { print count; exit }' trace
+        { line = $0; sub(/^\[ *[0-9]+\] /, "", line); number = substr($0, 1, length($0) - length(line)) }
+        index(line, call) == 1 { count[number]++ }
+        line ~ pattern { armed = 1 }
+        armed && index(line, call) == 1 { print count[number]; exit }' "$BASE/numbered-trace"
 }
 
 # inject_at CALL PATTERN FAULT: the next runs go through strace, which makes the call that

@@ -287,7 +287,8 @@ force_named() {
             refused=()
             [ "$path" = unnamed ] || force_named "${words[@]}" || return 1
             status=0
-            "${traced[@]}" -qq -o trace -e trace=openat,fchown,fchmod,write "${refused[@]}" \
+            # an i386 command changes the owner by fchown32, which amd64's own calls lack
+            "${traced[@]}" -qq -o trace -e trace=openat,fchown,?fchown32,fchmod,write "${refused[@]}" \
                 "${words[@]}" <"$BASE/yes" >stdout 2>stderr || status=$?
             asked=no
             [ "$command" != cellfit ] || asked=yes
@@ -297,7 +298,8 @@ force_named() {
             awk -v open="$open" '
                 !file && index($0, open) && / = [0-9]+$/ {
                     file = $NF; print NR, "open", $0; next }
-                file && index($0, "fchown(" file ",") == 1 && !owner { owner = 1; print NR, "fchown" }
+                file && (index($0, "fchown(" file ",") == 1 || index($0, "fchown32(" file ",") == 1) &&
+                    !owner { owner = 1; print NR, "fchown" }
                 file && index($0, "fchmod(" file ",") == 1 && !mode { mode = 1; print NR, "fchmod" }
                 file && index($0, "write(" file ",") == 1 { print NR, "write"; exit }' trace >steps
             [ "$(cut -d' ' -f2 steps | paste -sd' ')" = "$steps" ] &&
