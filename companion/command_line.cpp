@@ -141,7 +141,8 @@ bool readCodepageOption(int key, const char* const* argv, unsigned& height) {
 void argumentError(const char* argument, const char* format, ...) {
     static char quoted[quotedNameBytes + 2];
     quoteName(argument, quoted, quotedNameBytes);
-    (void)std::strcat(quoted, ": ");
+    const std::size_t used = std::strlen(quoted);
+    (void)std::snprintf(quoted + used, sizeof quoted - used, ": ");
     std::va_list arguments;
     va_start(arguments, format);
     endWithUsage(quoted, format, arguments);

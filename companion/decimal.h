@@ -14,9 +14,9 @@ enum class Overflow : unsigned char {
 };
 
 struct DecimalRule {
-    std::size_t least; // the smallest number taken
-    std::size_t most;  // the largest, past which `overflow` decides
-    Overflow overflow;
+    std::size_t least = 0; // the smallest number taken
+    std::size_t most = 0;  // the largest, past which `overflow` decides
+    Overflow overflow = Overflow::Refuse;
     std::size_t digits = 0; // the most digits read, where a number is so many; 0: any
 };
 
