@@ -10,12 +10,6 @@ using namespace cellfit;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     XFont font{};
-    const XProblem problem = readBdf(data, size, harness::xGlyphs, font);
-    char reason[256];
-    describeXProblem(problem, font, reason, sizeof reason);
-    harness::check(reason[0] != '\0');
-    if (problem == XProblem::None) {
-        harness::checkXFont(font);
-    }
+    harness::checkXRead(readBdf(data, size, harness::xGlyphs, font), font);
     return 0;
 }

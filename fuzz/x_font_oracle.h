@@ -59,4 +59,14 @@ inline void checkXFont(const cellfit::XFont& font) {
     checkConsoleFont(makeConsoleFont(font, &like, madePsf, sizeof madePsf, made), font, made, 3);
 }
 
+// What a read of any bytes must give: a reason for a refusal, or a font that holds.
+inline void checkXRead(cellfit::XProblem problem, const cellfit::XFont& font) {
+    char reason[256];
+    describeXProblem(problem, font, reason, sizeof reason);
+    check(reason[0] != '\0');
+    if (problem == cellfit::XProblem::None) {
+        checkXFont(font);
+    }
+}
+
 } // namespace harness
