@@ -29,32 +29,19 @@
 Prints how many fonts and redraws were checked; exits 1 on the first font that fails.
 """
 import concurrent.futures
-import gzip
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import psffont  # noqa: E402
+from console_fonts import fonts  # noqa: E402
 
 # The cells every font is redrawn in, as cellfit-psf takes them: a height alone keeps the
 # font's width.
 CELLS = ("12x24", "16x32", "24x48", "10x20", "6x12", "40")
 ON_THE_LINE = "acemnorsuvwxz"
 SHADES = range(0x2591, 0x2594)
-
-
-def fonts(directory):
-    for name in sorted(os.listdir(directory)):
-        path = os.path.join(directory, name)
-        with open(path, "rb") as f:
-            data = f.read()
-        if data[:2] == b"\x1f\x8b":
-            data = gzip.decompress(data)
-        if data[:2] != b"\x36\x04" and data[:4] != b"\x72\xb5\x4a\x86":
-            continue
-        if psffont.read_psf(data)[1] in (256, 512):
-            yield path, data
 
 
 def rows_of(data):
