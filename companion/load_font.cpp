@@ -280,6 +280,22 @@ LoadedFont takeX(const FontFile& file, const char* name, FontBuffer& buffer,
     return font;
 }
 
+// The font read, taken as the form it was told to be.
+LoadedFont takeFont(FontForm form, const FontFile& file, const char* name, unsigned codepageHeight,
+                    FontBuffer& buffer, const LoadedFont* like) {
+    switch (form) {
+    case FontForm::Codepage:
+        return takeCodepage(file, name, codepageHeight);
+    case FontForm::X:
+        return takeX(file, name, buffer, like);
+    case FontForm::Headerless:
+        return takeHeaderless(file, name);
+    case FontForm::Psf:
+        break;
+    }
+    return takePsf(file, name);
+}
+
 } // namespace
 
 const LoadedFont* loadLikeFont(const char* typed, FontBuffer& buffer, LoadedFont& like) {
@@ -338,17 +354,7 @@ LoadedFont loadPsfFont(const char* typed, unsigned codepageHeight, FontBuffer& b
     FontFile file{};
     const FontFileProblem problem = readOrFail(path, buffer, file);
     failOn(problem, file, name);
-    switch (formOf(file, Headerless::AsSetfont)) {
-    case FontForm::Codepage:
-        return takeCodepage(file, name, codepageHeight);
-    case FontForm::X:
-        return takeX(file, name, buffer, like);
-    case FontForm::Headerless:
-        return takeHeaderless(file, name);
-    case FontForm::Psf:
-        break;
-    }
-    return takePsf(file, name);
+    return takeFont(formOf(file, Headerless::AsSetfont), file, name, codepageHeight, buffer, like);
 }
 
 LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& buffer,
@@ -363,17 +369,7 @@ LoadedFont loadAnyFont(const char* typed, unsigned codepageHeight, FontBuffer& b
         refuseTooBig(name); // read as a headerless font, as it would be
     }
     failOn(problem, file, name);
-    switch (form) {
-    case FontForm::Codepage:
-        return takeCodepage(file, name, codepageHeight);
-    case FontForm::X:
-        return takeX(file, name, buffer, like);
-    case FontForm::Headerless:
-        return takeHeaderless(file, name);
-    case FontForm::Psf:
-        break;
-    }
-    return takePsf(file, name);
+    return takeFont(form, file, name, codepageHeight, buffer, like);
 }
 
 } // namespace cellfit
