@@ -78,9 +78,14 @@ PICTURE_COLUMNS = 46
 # cellfit-psf warned.
 HIGH_FONTS = [(2, 64), (4, 64), (8, 128)]
 # And Terminus 16 redrawn as 12x24, as the README has it for a 2560x1440 screen. (Its 24x48
-# for a 4K one loads on Linux 6.12's framebuffer console, but that kernel hands no glyph 17 to
-# 24 pixels wide back to KDFONTOP, which this test reads the font back with.)
+# for a 4K one loads on Linux 6.12's framebuffer console, but no kernel here hands a font 17
+# to 24 pixels wide back to KDFONTOP, which this test reads the font back with: see
+# READBACK_WIDTHS.)
 REDRAWN_FONTS = [("Lat15-Terminus16.psf.gz", "12x24")]
+# Widths at which what a framebuffer console hands back of a font is told, through KDFONTOP
+# and setfont -o: Linux 6.1 and 6.12 refuse to hand back a font 17 to 24 wide (EINVAL), and
+# 6.12 hands a font over 32 wide back in 4 bytes a line, not as it was written.
+READBACK_WIDTHS = (16, 17, 20, 24, 25, 32, 64)
 SKIP = 77
 COLUMNS = 80
 CELL_WIDTH = 9  # VGA text mode: 8 pixels of glyph and one of gap
@@ -402,6 +407,51 @@ def check_font(guest, work, name, data, warnings, refusals):
     return f"{name}: {count} glyphs of {width}x{height} {held} and drawn as written"
 
 
+def readback_font(width, height=16):
+    """A PSF2 font of 256 glyphs `width` wide, every glyph different, no bit lit past its
+    width."""
+    data = psffont.psf2(width=width, height=height)
+    line_bytes = (width + 7) // 8
+    mask = (0xFF << (line_bytes * 8 - width)) & 0xFF
+    body = bytearray(data[32:])
+    for at in range(line_bytes - 1, len(body), line_bytes):
+        body[at] &= mask
+    return data[:32] + bytes(body)
+
+
+def check_readback(guest, name, data):
+    """Loads the font and tells what the kernel hands back of it, through KDFONTOP and
+    setfont -o, which must be as READBACK_WIDTHS says: kbd 2.7.1's setfont -o exits 71 where
+    the kernel refuses, kbd 2.5.1's 0."""
+    _, glyphs, width, height, _ = psffont.read_psf(data)
+    guest.send(f"readback {name}")
+    lines = guest.until("guest: end")
+    verdict = next(line for line in lines if line.startswith("setfont: "))
+    if verdict.split(": ")[1] != "0":
+        return f"{name}: not loaded: {verdict.split(': ', 2)[2].strip()}"
+    at = next(i for i, line in enumerate(lines) if line.startswith("kdfont: "))
+    status = lines[at].split(": ")[1]
+    setfont_o = next(line for line in lines if line.startswith("setfont -o: ")).split(": ")[1]
+    if status != "0":
+        kdfontop = f"refused ({lines[at + 1].strip()})"
+    else:
+        count, kernel_width, kernel_height = map(int, lines[at + 1].split()[:3])
+        rows = lines[at + 2:at + 2 + count]
+        differ = sum(bytes.fromhex(row) != cell for row, cell in zip(rows, psffont.cells(data)))
+        kdfontop = (f"{count} glyphs of {kernel_width}x{kernel_height}, "
+                    + ("as written" if differ == 0 and count == glyphs else f"{differ} of them not as written"))
+    said = f"{name}: handed back through KDFONTOP: {kdfontop}; setfont -o exits {setfont_o}"
+    if 17 <= width <= 24:
+        wanted = kdfontop.startswith("refused") and setfont_o == ("71" if guest.setfont >= (2, 7, 1) else "0")
+    elif width > 32:
+        wanted = kdfontop.startswith(f"{glyphs} glyphs") and "not as written" in kdfontop
+    else:
+        wanted = kdfontop.endswith(", as written") and setfont_o == "0"
+    if not wanted:
+        raise AssertionError(f"{said}, not as the framebuffer consoles were seen to at width {width}")
+    return said
+
+
 def check_screen(name, cells, first, width, height, columns, text_mode, screen):
     """Glyphs `first` on from the top left, `columns` to a row. In VGA text mode a cell is 9
     pixels wide, the glyph's 8 and a gap; on a framebuffer it is the glyph's width."""
@@ -566,10 +616,12 @@ def letter_glyphs(data, chosen):
 
 def run_guest(work, vmlinuz, programs, fonts, text_mode, pictures, letters, frames):
     """Boots one guest with setfont and its libraries from `programs` and `fonts`, and checks
-    each, then on the text console the frame (where `frames`) and the letters; gives the
-    number that failed."""
+    each, then on the text console the frame (where `frames`) and the letters, and on a
+    framebuffer what it hands back of a font at each of READBACK_WIDTHS; gives the number that
+    failed."""
     os.makedirs(work, exist_ok=True)
-    initrd = initramfs(work, {name: data for name, (data, _) in fonts.items()}, programs)
+    readbacks = {} if text_mode else {f"readback-{width}x16.psf": readback_font(width) for width in READBACK_WIDTHS}
+    initrd = initramfs(work, {**{name: data for name, (data, _) in fonts.items()}, **readbacks}, programs)
     guest = Guest(work, vmlinuz, initrd, text_mode)
     label = (f"{'vgacon' if text_mode else 'fbcon'} (Linux {'.'.join(map(str, guest.kernel[:2]))}, "
              f"kbd {'.'.join(map(str, guest.setfont))}): ")
@@ -594,6 +646,12 @@ def run_guest(work, vmlinuz, programs, fonts, text_mode, pictures, letters, fram
         for pair, height, glyphs in letters:
             try:
                 print(label + check_letters(guest, work, pair, height, glyphs))
+            except AssertionError as error:
+                print(f"console test: {error}")
+                failures += 1
+        for name, data in readbacks.items():
+            try:
+                print(label + check_readback(guest, name, data))
             except AssertionError as error:
                 print(f"console test: {error}")
                 failures += 1
