@@ -1,6 +1,5 @@
 #include "cellfit-sheet/fonts.h"
 #include "cellfit-sheet/options.h"
-#include "cellfit-sheet/terminal.h"
 #include "cellfit-sheet/text_output.h"
 #include "sheet/sheet.h"
 
@@ -10,15 +9,7 @@ int drawText(const SheetOptions& options) {
     const LoadedFont font = loadDrawable(options.fontName, options.codepageHeight, options.like,
                                          options.scale, options.redraw);
     const Sheet sheet = plainSheet(font.glyphs);
-    const std::size_t perRow =
-        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);
-    const TextLayout layout{.sheet = &sheet,
-                            .glyphs = nullptr,
-                            .cells = sheet.font.glyphs,
-                            .perRow = perRow,
-                            .arrangement = Arrangement::Grid,
-                            .colour = false};
-    writeTextLayout(layout, font.name);
+    writeTextGrid(sheet, false, font.name);
     return 0;
 }
 

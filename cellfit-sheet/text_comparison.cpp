@@ -9,16 +9,7 @@ namespace cellfit {
 // or in shades.
 int drawTextComparison(const SheetOptions& options) {
     const Comparison comparison = comparedFonts(options);
-    const Sheet& sheet = comparison.sheet;
-    const std::size_t perRow =
-        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);
-    const TextLayout layout{.sheet = &sheet,
-                            .glyphs = nullptr,
-                            .cells = sheet.font.glyphs,
-                            .perRow = perRow,
-                            .arrangement = Arrangement::Grid,
-                            .colour = colourWanted(options.colour)};
-    writeTextLayout(layout, comparison.newName);
+    writeTextGrid(comparison.sheet, colourWanted(options.colour), comparison.newName);
     if (!options.quiet) {
         // named by both fonts, as the text went to the terminal
         reportComparison(comparison.newName, comparison, comparison.oldName);

@@ -28,4 +28,16 @@ void writeTextLayout(const TextLayout& layout, const char* name) {
     }
 }
 
+void writeTextGrid(const Sheet& sheet, bool colour, const char* name) {
+    const std::size_t perRow =
+        cellsPerRow(terminalColumns(), sheet.font.width, sheet.font.glyphs, Arrangement::Grid);
+    const TextLayout layout{.sheet = &sheet,
+                            .glyphs = nullptr,
+                            .cells = sheet.font.glyphs,
+                            .perRow = perRow,
+                            .arrangement = Arrangement::Grid,
+                            .colour = colour};
+    writeTextLayout(layout, name);
+}
+
 } // namespace cellfit

@@ -9,4 +9,8 @@ namespace cellfit {
 // or a failed write, ends the run, naming `name` or standard output.
 void writeTextLayout(const TextLayout& layout, const char* name);
 
+// Writes every glyph of `sheet` in a grid as wide as the terminal, numbered in hex, what a
+// comparison lost in red where `colour`; as writeTextLayout, naming `name`.
+void writeTextGrid(const Sheet& sheet, bool colour, const char* name);
+
 } // namespace cellfit
