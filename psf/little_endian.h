@@ -1,4 +1,5 @@
-// The little-endian numbers of PSF fonts, read from their bytes.
+// Little-endian numbers, read from their bytes: PSF fonts' and those of a PCF font's table of
+// contents.
 #pragma once
 
 #include <cstdint>

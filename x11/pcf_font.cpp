@@ -1,5 +1,6 @@
 // PCF: a table of contents, then tables of properties, metrics, bitmaps and encodings,
 // each begun by its own format word, which says the byte order of its later numbers.
+#include "psf/little_endian.h"
 #include "x11/x_cell.h"
 #include "x11/x_font.h"
 
@@ -32,12 +33,6 @@ struct PcfTable {
     std::uint32_t format;
     std::size_t at;
 };
-
-std::uint32_t little32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8U |
-           static_cast<std::uint32_t>(bytes[2]) << 16U |
-           static_cast<std::uint32_t>(bytes[3]) << 24U;
-}
 
 // The next `count` bytes of the table as one number in its byte order, into `value`;
 // false where the table ends first.
