@@ -47,6 +47,7 @@ void addFrom(const char* directory, const char* stem, const SetupconName& own, s
     if (listing == nullptr) {
         return;
     }
+    // cppcheck-suppress readdirCalled ; one thread, and readdir_r is deprecated
     for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
         SetupconName name{};
         std::size_t width = 0;

@@ -208,9 +208,9 @@ void describeNeeds(const Suggestion& row, const RunningSystem& system, char* tex
         return;
     }
     const std::size_t most = consoleLimits.oldMaxSide;
-    const char* over = row.width > most && row.height > most ? "wide and high"
-                       : row.width > most                    ? "wide"
-                                                             : "lines";
+    const bool wide = row.width > most;
+    const bool high = row.height > most;
+    const char* over = !wide ? "lines" : (high ? "wide and high" : "wide");
     int used = std::snprintf(text, room, "; over %zu %s, it needs %s with %s (Debian 13)", most,
                              over, consoleLimits.newKernel, consoleLimits.newSetfont);
     const bool oldKernel = system.kernelKnown && isBefore(system.kernel, newKernelVersion);

@@ -140,27 +140,18 @@ struct Box {
     Span down;
 };
 
-// The boxes an old pixel is drawn as: its part of the runs it is in across, as thick as the
-// pen down, and its part of the runs down, as thick as the pen across; a block fills its
-// whole block.
-struct Boxes {
-    Box acrossRun;
-    Box downRun;
-};
-
-Boxes boxesOf(const Grid& old, const AxisMap& across, const AxisMap& down, GlyphKind kind, long x,
-              long y) {
+// The box an old pixel's part of the runs it is in down is drawn as, as thick as the pen
+// across; a block fills its whole block.
+Box downRunBoxOf(const Grid& old, const AxisMap& across, const AxisMap& down, GlyphKind kind,
+                 long x, long y) {
     const bool block = kind == GlyphKind::Block;
     const bool lines = kind == GlyphKind::Lines || block;
     const bool acrossEdge = across.scales || lines;
     const bool downEdge = down.scales || lines;
-    const Span acrossRun = spanOf(across, x, litAt(old, x - 1, y), litAt(old, x + 1, y), acrossEdge,
-                                  block && across.scales);
     const Span downRun =
         spanOf(down, y, litAt(old, x, y - 1), litAt(old, x, y + 1), downEdge, block && down.scales);
     const Span acrossPen = spanOf(across, x, false, false, acrossEdge, block && across.scales);
-    const Span downPen = spanOf(down, y, false, false, downEdge, block && down.scales);
-    return Boxes{Box{acrossRun, downPen}, Box{acrossPen, downRun}};
+    return Box{acrossPen, downRun};
 }
 
 // The corner of a box that faces the given way: its last pixel where `later`, else its first.
@@ -207,8 +198,8 @@ void joinCorner(const Grid& old, const AxisMap& across, const AxisMap& down, Gly
     if (!litAt(old, x + 1, y + dy) || litAt(old, x + 1, y) || litAt(old, x, y + dy)) {
         return;
     }
-    const Box here = boxesOf(old, across, down, kind, x, y).downRun;
-    const Box there = boxesOf(old, across, down, kind, x + 1, y + dy).downRun;
+    const Box here = downRunBoxOf(old, across, down, kind, x, y);
+    const Box there = downRunBoxOf(old, across, down, kind, x + 1, y + dy);
     drawLine(out, cornerOf(here.across, true), cornerOf(here.down, dy > 0),
              cornerOf(there.across, false), cornerOf(there.down, dy < 0));
 }
@@ -352,6 +343,9 @@ std::size_t patternPeriod(const Grid& old, bool across) {
 // scales, from the old pixels' own places where it is padded.
 long wrap(long place, const RedrawAxis& axis, std::size_t period) {
     const long n = static_cast<long>(period);
+    if (n == 0) {
+        return 0;
+    }
     const long offset = axisScales(axis.oldSize, axis.newSize) ? 0 : axis.offset;
     return ((place - offset) % n + n) % n;
 }

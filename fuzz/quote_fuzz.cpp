@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t room = data[0] == 0 ? cellfit::quotedNameBytes : 8 + data[0];
-    const std::string name(reinterpret_cast<const char*>(data + 1), // NOLINT: its bytes
-                           strnlen(reinterpret_cast<const char*>(data + 1), size - 1));
+    const char* bytes = reinterpret_cast<const char*>(data + 1); // NOLINT: its bytes
+    const std::string name(bytes, strnlen(bytes, size - 1));
     static char text[cellfit::quotedNameBytes];
     cellfit::quoteName(name.c_str(), text, room);
     const std::string shown(text);

@@ -59,9 +59,7 @@ bool readVersion(const char* text, Version& version) {
     }
     if (*text == '.') {
         const char* patch = text + 1;
-        if (readNumber(patch, version.patch)) {
-            text = patch;
-        }
+        (void)readNumber(patch, version.patch);
     }
     return true;
 }

@@ -20,12 +20,14 @@ bool endsWith(const char* text, std::size_t length, const char* ending) {
 std::size_t stemAndSizeLength(const char* fileName) {
     std::size_t length = std::strlen(fileName);
     for (const char* packed : packedEndings) {
+        // cppcheck-suppress useStlAlgorithm ; a plain loop reads as plainly here
         if (endsWith(fileName, length, packed)) {
             length -= std::strlen(packed);
             break;
         }
     }
     for (const char* ending : fontEndings) {
+        // cppcheck-suppress useStlAlgorithm ; a plain loop reads as plainly here
         if (endsWith(fileName, length, ending)) {
             return length - std::strlen(ending);
         }

@@ -197,7 +197,8 @@ std::size_t printableLength(const char* at) {
     if (!locale.utf8) {
         return locale.printable[first - 0x80] ? 1 : 0;
     }
-    const Utf8Character read = readStrictCharacter(reinterpret_cast<const unsigned char*>(at));
+    const Utf8Character read =
+        readStrictCharacter(static_cast<const unsigned char*>(static_cast<const void*>(at)));
     return read.valid && !isUnprintableCode(read.code) ? read.length : 0;
 }
 

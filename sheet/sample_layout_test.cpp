@@ -107,6 +107,7 @@ TEST(Sample, BytesThatAreNoUtf8CharacterAreDrawnAsNoOtherCharacter) {
         // without a replacement glyph, blank, and U+0000, U+D800 or U+110000 is never sought
         std::vector<std::uint32_t> blanked = each.cells;
         for (std::uint32_t& cell : blanked) {
+            // cppcheck-suppress useStlAlgorithm ; a plain loop reads as plainly here
             cell = cell == 1 ? b : cell;
         }
         EXPECT_EQ(laidOut(&tableOf(std::string("\0", 1)), 2, each.text, 8, missing), blanked)

@@ -248,17 +248,18 @@ void showGlyphs(const PsfFont& small, const PsfFont& large, std::uint32_t code) 
     const unsigned char* c = cellAt(small.glyphTable, mine, small.height, small.lineBytes);
     for (std::size_t y = 0; y < large.height; ++y) {
         for (std::size_t x = 0; x < small.width; ++x) {
-            std::putchar(y < small.height && ((c[y * small.lineBytes + x / 8] >> (7 - x % 8)) & 1U)
+            std::putchar(y < small.height &&
+                                 ((c[y * small.lineBytes + x / 8] >> (7 - x % 8)) & 1U) != 0
                              ? '#'
                              : '.');
         }
         std::printf("   ");
         for (std::size_t x = 0; x < large.width; ++x) {
-            std::putchar(((a[y * large.lineBytes + x / 8] >> (7 - x % 8)) & 1U) ? '#' : '.');
+            std::putchar(((a[y * large.lineBytes + x / 8] >> (7 - x % 8)) & 1U) != 0 ? '#' : '.');
         }
         std::printf("   ");
         for (std::size_t x = 0; x < large.width; ++x) {
-            std::putchar(((b[y * large.lineBytes + x / 8] >> (7 - x % 8)) & 1U) ? '#' : '.');
+            std::putchar(((b[y * large.lineBytes + x / 8] >> (7 - x % 8)) & 1U) != 0 ? '#' : '.');
         }
         std::printf("\n");
     }
