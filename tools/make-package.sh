@@ -22,5 +22,9 @@ mkdir -p "$out"
 git archive --format=tar --prefix="cellfit-$version/" "$release" | gzip -9n >"$out/cellfit_$version.orig.tar.gz"
 tar -xzf "$out/cellfit_$version.orig.tar.gz" -C "$out"
 cp -a "$out/cellfit-$version/packaging/debian" "$out/cellfit-$version/debian"
-(cd "$out/cellfit-$version" && umask 022 && dpkg-buildpackage --no-sign -sa >&2)
+# The package is built with Debian's own flags (dpkg-buildflags: hardening and debug symbols);
+# debhelper takes a flag already set in the environment over them, so that a build's own
+# (CI's CXXFLAGS=-Werror, say) would leave the package unhardened: they are not passed on.
+(cd "$out/cellfit-$version" && umask 022 &&
+    env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS dpkg-buildpackage --no-sign -sa >&2)
 ls "$out"/cellfit_"$debian_version"_*.changes
