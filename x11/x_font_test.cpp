@@ -1,3 +1,4 @@
+#include "psf/little_endian.h"
 #include "x11/console_font.h"
 #include "x11/x_font.h"
 
@@ -87,8 +88,7 @@ Bytes smallPcf() {
     const std::uint32_t types[] = {1, 4, 8, 32};
     for (int i = 0; i < 4; ++i) {
         put32(font, types[i]);
-        std::uint32_t format = 0;
-        std::memcpy(&format, tables[i]->data(), 4);
+        const std::uint32_t format = little32(tables[i]->data());
         put32(font, format);
         put32(font, static_cast<std::uint32_t>(tables[i]->size()));
         put32(font, offset);
