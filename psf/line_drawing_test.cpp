@@ -143,7 +143,8 @@ TEST(CountLineDrawing, CountsTheGlyphsAGrowthOfALineAtEachEndChanges) {
     Bytes scratch(64);
     EXPECT_EQ(countLineDrawing(font, drawingLayoutOf(font), scratch.data(), scratch.size()), 2U);
     // a font without line drawing has none to count
-    const PsfFont letters = fontOf(psf2Font(8, {letter, letter}, {"A", "B"}));
+    const Bytes letterBytes = psf2Font(8, {letter, letter}, {"A", "B"});
+    const PsfFont letters = fontOf(letterBytes);
     EXPECT_EQ(countLineDrawing(letters, drawingLayoutOf(letters), scratch.data(), scratch.size()),
               0U);
 }

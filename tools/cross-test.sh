@@ -58,10 +58,11 @@ armhf)
     ;;
 s390x)
     sysroot=$root/build/sysroot-s390x
-    if [ ! -e "$sysroot/usr/include/png.h" ] || [ ! -e "$sysroot/debs/with-packers" ]; then
+    if [ ! -e "$sysroot/usr/include/png.h" ] || [ ! -e "$sysroot/debs/with-packers" ] ||
+        [ ! -e "$sysroot/usr/lib/locale/C.utf8" ]; then
         rm -rf "$sysroot" && mkdir -p "$sysroot/debs"
         (cd "$sysroot/debs" && apt-get download -q zlib1g:s390x zlib1g-dev:s390x libpng16-16:s390x \
-            libpng-dev:s390x libbz2-1.0:s390x liblzma5:s390x libzstd1:s390x 2>/dev/null)
+            libpng-dev:s390x libbz2-1.0:s390x liblzma5:s390x libzstd1:s390x libc-bin:s390x 2>/dev/null)
         touch "$sysroot/debs/with-packers" # a sysroot made before it had them is made anew
         for deb in "$sysroot"/debs/*.deb; do dpkg -x "$deb" "$sysroot"; done
         # links that name a library by its absolute path name it inside the sysroot
@@ -70,8 +71,10 @@ s390x)
         done
     fi
     export CELLFIT_SYSROOT=$sysroot
+    # its own C.UTF-8 locale: a locale's files are in the byte order of the C library that reads them
     emulator=(qemu-s390x -L /usr/s390x-linux-gnu
-        -E "LD_LIBRARY_PATH=$sysroot/usr/lib/s390x-linux-gnu:$sysroot/lib/s390x-linux-gnu")
+        -E "LD_LIBRARY_PATH=$sysroot/usr/lib/s390x-linux-gnu:$sysroot/lib/s390x-linux-gnu"
+        -E "LOCPATH=$sysroot/usr/lib/locale")
     ;;
 *)
     echo "cross-test: no such architecture: $arch" >&2

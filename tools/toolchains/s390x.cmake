@@ -15,5 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${sysroot}/usr/include")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-L${sysroot}/usr/lib/s390x-linux-gnu -Wl,-rpath-link,${sysroot}/usr/lib/s390x-linux-gnu:${sysroot}/lib/s390x-linux-gnu")
+# The locales are the sysroot's: a locale's files are in the byte order of the C library that
+# reads them, and this machine's are little-endian.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu
-    -E LD_LIBRARY_PATH=${sysroot}/usr/lib/s390x-linux-gnu:${sysroot}/lib/s390x-linux-gnu)
+    -E LD_LIBRARY_PATH=${sysroot}/usr/lib/s390x-linux-gnu:${sysroot}/lib/s390x-linux-gnu
+    -E LOCPATH=${sysroot}/usr/lib/locale)
