@@ -1614,13 +1614,20 @@ sys.stdout.buffer.write(psffont.psf2(glyphs=1, width=1, height=16))' "$SOURCE_DI
         ! setfont_loads odd.fnt >/dev/null 2>&1 || return 1
         grep -q 'Bad input file size' setfont.stderr || { cat setfont.stderr; return 1; }
     fi
-    # past 32 lines it is none either, and setfont refuses it
+    # past 32 lines it is none either, as kbd 2.5.1's setfont (Debian 12's) refuses it; kbd
+    # 2.7.1's (Debian 13's) hands it to the console as a font 33 lines high
     head -c $((33 * 256)) /dev/zero >tall.fnt
     run_psf -i tall.fnt
     expect 1 "cellfit-psf: tall.fnt: not a PSF font\n"
     if command -v setfont >/dev/null && command -v strace >/dev/null && command -v c++ >/dev/null; then
-        ! setfont_loads tall.fnt >/dev/null 2>&1 || return 1
-        grep -q 'Bad character height 33' setfont.stderr || { cat setfont.stderr; return 1; }
+        if setfont -V 2>/dev/null | grep -q 'kbd 2\.5\.'; then
+            ! setfont_loads tall.fnt >/dev/null 2>&1 || return 1
+            grep -q 'Bad character height 33' setfont.stderr || { cat setfont.stderr; return 1; }
+        else
+            setfont_loads tall.fnt >/dev/null 2>&1 || true
+            grep -Eq 'KDFONTOP, \{op=[^,]*, flags=0, width=8, height=33, charcount=256, ' setfont.trace ||
+                { cat setfont.stderr setfont.trace; return 1; }
+        fi
     fi
 }
 
