@@ -323,11 +323,7 @@ XProblem readGlyphs(BdfReader& reader, XFont& font, const BdfHeader& header, std
 } // namespace
 
 XProblem readBdf(const unsigned char* bytes, std::size_t size, XGlyph* glyphs, XFont& font) {
-    font = XFont{};
-    font.form = XForm::Bdf;
-    font.bytes = bytes;
-    font.size = size;
-    font.glyphs = glyphs;
+    font = startXFont(XForm::Bdf, bytes, size, glyphs);
     font.rowPad = 1;
     font.unitBytes = 1;
     font.leftmostHigh = true;

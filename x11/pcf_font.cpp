@@ -367,11 +367,7 @@ XProblem readEncodings(XFont& font, const PcfMetrics& metrics, const PcfBitmaps&
 } // namespace
 
 XProblem readPcf(const unsigned char* bytes, std::size_t size, XGlyph* glyphs, XFont& font) {
-    font = XFont{};
-    font.form = XForm::Pcf;
-    font.bytes = bytes;
-    font.size = size;
-    font.glyphs = glyphs;
+    font = startXFont(XForm::Pcf, bytes, size, glyphs);
     if (!hasPcfMagic(bytes, size)) {
         return XProblem::NotX;
     }

@@ -1,5 +1,5 @@
-// What the BDF and PCF readers share: the cell a font's glyphs are drawn in, and its
-// table of glyphs put in order of their codes.
+// What the BDF and PCF readers share: a font's start, the cell its glyphs are drawn in, and
+// its table of glyphs put in order of their codes.
 #pragma once
 
 #include "x11/x_font.h"
@@ -7,6 +7,16 @@
 #include <cstdint>
 
 namespace cellfit {
+
+// A font of `form` laid over `bytes`, its glyphs to go into `glyphs`, nothing read yet.
+inline XFont startXFont(XForm form, const unsigned char* bytes, std::size_t size, XGlyph* glyphs) {
+    XFont font{};
+    font.form = form;
+    font.bytes = bytes;
+    font.size = size;
+    font.glyphs = glyphs;
+    return font;
+}
 
 // The cell of glyphs `advance` pixels wide, with the font's ascent and descent, into
 // `font`; a problem where it is no console font's.
